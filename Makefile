@@ -1,0 +1,17 @@
+# The two commands of the README, and a few more for developers.
+.PHONY: run test bench format clean
+
+run:
+	bash scripts/run.sh
+
+test:
+	bash scripts/test.sh
+
+bench:
+	bash scripts/bench.sh
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf build

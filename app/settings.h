@@ -1,0 +1,28 @@
+// The program's few settings and the reader of data/init.txt.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+struct DisplaySettingsRecord {
+    int32_t width = 800;
+    int32_t height = 600;
+    int32_t colorBits = 16;
+    bool fullscreen = true;
+    int32_t english = 1; // nonzero: English texts, zero: Slovak
+};
+
+extern DisplaySettingsRecord DisplaySettings;
+
+// Reads "data/init.txt" from the working directory into DisplaySettings. Returns true when the
+// fullscreen question is to be asked: a "fullscreen" line said "m", or the file cannot be opened.
+bool LoadSettings();
+
+// Reads the next line (at most limit - 1 bytes) of file into line and splits it into key and
+// value, each buffer holding limit bytes. Returns false at the end of the file or on a read error,
+// with line left empty.
+bool ReadSettingLine(char* line, FILE* file, char* key, char* value, int limit);
+
+// A settings number: optional sign, then decimal digits up to the first other byte. Text without
+// leading digits gives 0; numbers beyond the signed 32-bit range saturate at its ends.
+int32_t SettingNumber(const char* value);

@@ -82,13 +82,18 @@ bool LoadSettings() {
             DisplaySettings.colorBits = number;
         } else if (strcmp(key, "fullscreen") == 0) {
             switch (value[0]) {
-            case 'A': case 'a': case 'Y': case 'y':
+            case 'A':
+            case 'a':
+            case 'Y':
+            case 'y':
                 DisplaySettings.fullscreen = true;
                 break;
-            case 'N': case 'n':
+            case 'N':
+            case 'n':
                 DisplaySettings.fullscreen = false;
                 break;
-            case 'M': case 'm':
+            case 'M':
+            case 'm':
                 askFullscreen = true;
                 break;
             default:

@@ -12,10 +12,10 @@ static const char windowTitle[] = "Vellicor";
 // Asks whether to run fullscreen, in the language of the settings; true for Yes.
 static bool AskFullscreen() {
     const bool english = DisplaySettings.english != 0;
-    const int answer =
-        ShowMessageBox(english ? "Would You Like To Run In Fullscreen Mode?" : "Cela obrazovka?",
-                       english ? "Start FullScreen?" : "Nastavenie obrazovky (pocas behu pomocou F1)",
-                       MB_YESNO | MB_ICONQUESTION, nullptr);
+    const int answer = ShowMessageBox(
+        english ? "Would You Like To Run In Fullscreen Mode?" : "Cela obrazovka?",
+        english ? "Start FullScreen?" : "Nastavenie obrazovky (pocas behu pomocou F1)",
+        MB_YESNO | MB_ICONQUESTION, nullptr);
     return answer != IDNO;
 }
 

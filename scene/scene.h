@@ -9,7 +9,7 @@ class BitmapFont;
 extern int sceneInitFailed;
 
 class Scene {
-public:
+  public:
     // Needs a current rendering context; reports failure only through sceneInitFailed.
     Scene();
     // Needs the scene's rendering context to be still current.

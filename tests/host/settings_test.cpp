@@ -13,12 +13,13 @@ namespace {
 
 // Runs LoadSettings in a fresh folder whose data/init.txt holds content (or no file at all).
 class SettingsFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         previous = fs::current_path();
         folder = fs::temp_directory_path() /
-                 ("vellicor-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 ("vellicor-settings-" +
+                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder / "data");
         fs::current_path(folder);
@@ -87,7 +88,9 @@ const Case cases[] = {
     {"width=1=2\n", 12, 600, 16, true, 1, false},
     {"a=b=c\nwidthx=5\n", 800, 600, 16, true, 1, false},
     // Only A to Z are lower-cased: a Windows-1250 capital stays and the key is unknown.
-    {"W\xCD" "DTH=640\n", 800, 600, 16, true, 1, false},
+    {"W\xCD"
+     "DTH=640\n",
+     800, 600, 16, true, 1, false},
     // Comments only, an empty file, no newline at the end.
     {"// nothing\n/ here\n\n", 800, 600, 16, true, 1, false},
     {"", 800, 600, 16, true, 1, false},

@@ -15,7 +15,7 @@ struct RecordedBox {
 };
 
 class MessageRecorder {
-public:
+  public:
     MessageRecorder();
     ~MessageRecorder();
     // Answers the next boxes in this order; IDOK once the script is used up.
@@ -23,7 +23,7 @@ public:
     const std::vector<RecordedBox>& boxes() const { return shown; }
     void Clear() { shown.clear(); }
 
-private:
+  private:
     static int Record(const char* text, const char* caption, UINT flags, HWND owner);
     std::vector<RecordedBox> shown;
     std::vector<int> script;

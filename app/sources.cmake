@@ -1,0 +1,9 @@
+# Sources of the application shell: portable ones (no Windows header) and Windows ones.
+list(APPEND VELLICOR_PORTABLE_SOURCES
+  app/settings.cpp
+)
+list(APPEND VELLICOR_WINDOWS_SOURCES
+  app/display_window.cpp
+  app/message_box.cpp
+  app/window_procedure.cpp
+)

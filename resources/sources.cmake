@@ -1,0 +1,5 @@
+# Sources of the resources: portable ones (no Windows header) and Windows ones.
+list(APPEND VELLICOR_PORTABLE_SOURCES
+)
+list(APPEND VELLICOR_WINDOWS_SOURCES
+)

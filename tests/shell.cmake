@@ -1,0 +1,10 @@
+# Tests of the application shell.
+if(WIN32)
+  vellicor_win_test(shell_win_tests
+    win/display_window_test.cpp
+    win/window_procedure_test.cpp
+  )
+  vellicor_e2e_test(shell)
+else()
+  vellicor_host_test(shell_host_tests host/settings_test.cpp)
+endif()

@@ -1,3 +1,271 @@
-int main() {
-    return 0;
+// Reads the top-level windows of a running program back, for the end-to-end tests. Run under the
+// same Wine prefix and server as the program; it prints one line per window, in UTF-8:
+//
+//   probe list [DESKTOP]        every visible top-level window (of the named desktop, when given)
+//   probe wait CAPTION SECONDS [DESKTOP]
+//                               waits until a window of that caption exists, then lists it;
+//                               exit code 1 when it never appears
+//   probe gone CAPTION SECONDS [DESKTOP]
+//                               waits until no window of that caption is left; 1 if one stays
+//   probe press CAPTION BUTTON  clicks the button of that text in the dialog of that caption
+//   probe mode                  prints the current display mode: width height bits
+//   probe run EXE               runs EXE, waits for it and prints its exit code (so that a
+//                               program inside a virtual desktop still reports one)
+//
+// A line: hwnd=0x... class="..." caption="..." style=0x... exstyle=0x... rect=L,T,R,B
+// client=W,H at=X,Y, and for dialogs text="..." buttons="A|B".
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Utf8(const std::wstring& wide) {
+    if (wide.empty()) {
+        return std::string();
+    }
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), static_cast<int>(wide.size()), &text[0], size,
+                        nullptr, nullptr);
+    return text;
+}
+
+std::wstring Wide(const char* utf8) {
+    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+    std::wstring text(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, &text[0], size);
+    text.resize(static_cast<size_t>(size > 0 ? size - 1 : 0));
+    return text;
+}
+
+std::wstring WindowText(HWND window) {
+    wchar_t buffer[1024] = {};
+    GetWindowTextW(window, buffer, 1024);
+    return buffer;
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t buffer[256] = {};
+    GetClassNameW(window, buffer, 256);
+    return buffer;
+}
+
+struct Search {
+    std::vector<HWND> windows;
+    bool anyVisibility;
+};
+
+BOOL CALLBACK Collect(HWND window, LPARAM data) {
+    Search* search = reinterpret_cast<Search*>(data);
+    // Windows of another desktop report themselves as hidden; there every window is listed.
+    if (search->anyVisibility || IsWindowVisible(window)) {
+        search->windows.push_back(window);
+    }
+    return TRUE;
+}
+
+std::vector<HWND> TopLevelWindows(const char* desktopName) {
+    Search search = {{}, desktopName != nullptr};
+    if (desktopName == nullptr) {
+        EnumWindows(Collect, reinterpret_cast<LPARAM>(&search));
+        return search.windows;
+    }
+    HDESK desktop = OpenDesktopA(desktopName, 0, FALSE, DESKTOP_READOBJECTS | DESKTOP_ENUMERATE);
+    if (desktop != nullptr) {
+        EnumDesktopWindows(desktop, Collect, reinterpret_cast<LPARAM>(&search));
+        CloseDesktop(desktop);
+    }
+    return search.windows;
+}
+
+// A button's text without the "&" that marks its access key.
+std::wstring WithoutAccelerator(const std::wstring& text) {
+    std::wstring plain;
+    for (wchar_t c : text) {
+        if (c != L'&') {
+            plain += c;
+        }
+    }
+    return plain;
+}
+
+struct Children {
+    std::wstring text;
+    std::vector<std::wstring> buttons;
+};
+
+BOOL CALLBACK CollectChild(HWND child, LPARAM data) {
+    Children* children = reinterpret_cast<Children*>(data);
+    const std::wstring className = ClassOf(child);
+    if (_wcsicmp(className.c_str(), L"Static") == 0) {
+        const std::wstring text = WindowText(child);
+        if (!text.empty()) {
+            children->text += text;
+        }
+    } else if (_wcsicmp(className.c_str(), L"Button") == 0) {
+        children->buttons.push_back(WindowText(child));
+    }
+    return TRUE;
+}
+
+// Escapes a line break and a quote so that one window stays on one line.
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+void Describe(HWND window) {
+    RECT outer = {};
+    RECT client = {};
+    POINT origin = {0, 0};
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    ClientToScreen(window, &origin);
+    std::string line;
+    char number[160];
+    snprintf(number, sizeof(number), "hwnd=%p", static_cast<void*>(window));
+    line += number;
+    line += " class=" + Quoted(Utf8(ClassOf(window)));
+    line += " caption=" + Quoted(Utf8(WindowText(window)));
+    snprintf(number, sizeof(number), " style=0x%08lx exstyle=0x%08lx rect=%ld,%ld,%ld,%ld",
+             static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE)),
+             static_cast<unsigned long>(GetWindowLongW(window, GWL_EXSTYLE)), outer.left, outer.top,
+             outer.right, outer.bottom);
+    line += number;
+    snprintf(number, sizeof(number), " client=%ld,%ld at=%ld,%ld", client.right, client.bottom,
+             origin.x, origin.y);
+    line += number;
+    if (ClassOf(window) == L"#32770") {
+        Children children;
+        EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&children));
+        line += " text=" + Quoted(Utf8(children.text));
+        std::string buttons;
+        for (const std::wstring& button : children.buttons) {
+            buttons += (buttons.empty() ? "" : "|") + Utf8(WithoutAccelerator(button));
+        }
+        line += " buttons=" + Quoted(buttons);
+    }
+    printf("%s\n", line.c_str());
+}
+
+std::vector<HWND> WithCaption(const char* caption, const char* desktop) {
+    const std::wstring wanted = Wide(caption);
+    std::vector<HWND> found;
+    for (HWND window : TopLevelWindows(desktop)) {
+        if (WindowText(window) == wanted) {
+            found.push_back(window);
+        }
+    }
+    return found;
+}
+
+BOOL CALLBACK FindButton(HWND child, LPARAM data) {
+    auto* search = reinterpret_cast<std::pair<std::wstring, HWND>*>(data);
+    if (_wcsicmp(ClassOf(child).c_str(), L"Button") == 0) {
+        if (WithoutAccelerator(WindowText(child)) == search->first) {
+            search->second = child;
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+int Usage() {
+    fprintf(stderr, "usage: probe list [DESKTOP] | wait CAPTION SECONDS [DESKTOP] | "
+                    "gone CAPTION SECONDS [DESKTOP] | press CAPTION BUTTON | mode | run EXE\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        return Usage();
+    }
+    const std::string command = argv[1];
+    if (command == "list") {
+        for (HWND window : TopLevelWindows(argc > 2 ? argv[2] : nullptr)) {
+            Describe(window);
+        }
+        return 0;
+    }
+    if ((command == "wait" || command == "gone") && argc >= 4) {
+        const char* desktop = argc > 4 ? argv[4] : nullptr;
+        const DWORD limit = static_cast<DWORD>(atof(argv[3]) * 1000);
+        const DWORD start = GetTickCount();
+        for (;;) {
+            const std::vector<HWND> found = WithCaption(argv[2], desktop);
+            if (command == "wait" && !found.empty()) {
+                for (HWND window : found) {
+                    Describe(window);
+                }
+                return 0;
+            }
+            if (command == "gone" && found.empty()) {
+                return 0;
+            }
+            if (GetTickCount() - start > limit) {
+                return 1;
+            }
+            Sleep(50);
+        }
+    }
+    if (command == "press" && argc == 4) {
+        for (HWND window : WithCaption(argv[2], nullptr)) {
+            std::pair<std::wstring, HWND> search(Wide(argv[3]), nullptr);
+            EnumChildWindows(window, FindButton, reinterpret_cast<LPARAM>(&search));
+            if (search.second != nullptr) {
+                // The command a click on the button sends, without depending on focus or capture.
+                const int id = GetDlgCtrlID(search.second);
+                PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(search.second));
+                return 0;
+            }
+        }
+        return 1;
+    }
+    if (command == "mode") {
+        DEVMODEA mode = {};
+        mode.dmSize = sizeof(mode);
+        if (!EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode)) {
+            return 1;
+        }
+        printf("%lu %lu %lu\n", mode.dmPelsWidth, mode.dmPelsHeight, mode.dmBitsPerPel);
+        return 0;
+    }
+    if (command == "run" && argc == 3) {
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION process = {};
+        if (!CreateProcessA(argv[2], nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                            &startup, &process)) {
+            return 1;
+        }
+        WaitForSingleObject(process.hProcess, INFINITE);
+        DWORD code = 0;
+        GetExitCodeProcess(process.hProcess, &code);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        printf("%lu\n", code);
+        return 0;
+    }
+    return Usage();
 }

@@ -1,0 +1,226 @@
+# Sourced by the end-to-end scripts: runs the real vellicor.exe under Wine on the display that
+# the test command started, reads its windows back with the probe and drives it with xdotool.
+# Usage: source lib.sh BUILD_DIR. Every wait has a generous bound and fails the test when it ends.
+
+set -uo pipefail
+build=$(cd "$1" && pwd)
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+source "$top/scripts/wine_env.sh"
+exe="$build/vellicor.exe"
+probe_exe="$build/probe.exe"
+work=$(mktemp -d)
+program_pid=""
+failures=0
+trap 'stop_program; rm -rf "$work"' EXIT
+xset r off
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# Makes a run folder holding data/ with the shipped files, minus those named, and init.txt
+# with the given text.
+make_run_folder() {
+    local init=$1
+    shift
+    rm -rf "$work/run"
+    mkdir -p "$work/run/data"
+    cp "$top"/data/*.bmp "$work/run/data/" 2>/dev/null || true
+    local missing
+    for missing in "$@"; do
+        rm -f "$work/run/data/$missing"
+    done
+    printf '%b' "$init" >"$work/run/data/init.txt"
+}
+
+# Starts the program in the run folder.
+start_program() {
+    rm -f "$work/exit"
+    (
+        cd "$work/run" || exit 1
+        wine "$exe" >"$work/program.log" 2>&1 </dev/null
+        echo $? >"$work/exit.tmp"
+        mv "$work/exit.tmp" "$work/exit"
+    ) &
+    program_pid=$!
+}
+
+# Opens Wine's virtual desktop $1 of size $2 (WxH), where display modes really change. It stays
+# open after the program ends, so the display can still be read then, until the Wine server of
+# the test run stops; each scenario takes a desktop of its own name.
+open_desktop() {
+    if ! xdotool search --name "^$1 - Wine desktop\$" >/dev/null 2>&1; then
+        wine explorer "/desktop=$1,$2" >"$work/desktop.log" 2>&1 </dev/null &
+    fi
+}
+
+# Starts the program inside the virtual desktop $1 of size $2. The probe launches it there and
+# hands its exit code back.
+start_program_in_desktop() {
+    open_desktop "$1" "$2"
+    rm -f "$work/exit"
+    (
+        cd "$work/run" || exit 1
+        wine explorer "/desktop=$1,$2" "$probe_exe" run "$exe" >"$work/exit.tmp" 2>"$work/program.log" </dev/null
+        mv "$work/exit.tmp" "$work/exit"
+    ) &
+    program_pid=$!
+}
+
+# Waits up to $1 seconds for the program to end; prints its exit code, or fails.
+wait_exit() {
+    local limit=$(($1 * 10))
+    local i
+    for ((i = 0; i < limit; i++)); do
+        if [ -s "$work/exit" ]; then
+            wait "$program_pid" 2>/dev/null
+            program_pid=""
+            tr -d '\r' <"$work/exit"
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "timeout"
+    stop_program
+    return 1
+}
+
+stop_program() {
+    if [ -n "$program_pid" ]; then
+        kill "$program_pid" 2>/dev/null
+        # The exe itself is a Wine process; end it by name within this prefix only.
+        wine taskkill /f /im vellicor.exe >/dev/null 2>&1 </dev/null
+        wait "$program_pid" 2>/dev/null
+        program_pid=""
+    fi
+}
+
+# Runs the probe; its output goes to a file first (Wine's output is never piped), then stdout.
+probe() {
+    wine "$probe_exe" "$@" >"$work/probe.out" 2>"$work/probe.err" </dev/null
+    local code=$?
+    # Wine's C runtime writes text-mode line ends.
+    tr -d '\r' <"$work/probe.out"
+    return $code
+}
+
+# Prints the value of field $2 (hwnd, class, caption, style, exstyle, rect, client, at, text,
+# buttons) of the probe line $1.
+field() {
+    local line=$1 name=$2
+    case "$name" in
+    class | caption | text | buttons)
+        sed -n "s/.* $name=\"\(\([^\"\\\\]\|\\\\.\)*\)\".*/\1/p" <<<"$line"
+        ;;
+    hwnd) sed -n 's/^hwnd=\([^ ]*\).*/\1/p' <<<"$line" ;;
+    *) sed -n "s/.* $name=\([^ ]*\).*/\1/p" <<<"$line" ;;
+    esac
+}
+
+# Checks that $1 equals $2; $3 says what was compared.
+expect_eq() {
+    if [ "$1" != "$2" ]; then
+        fail "$3: got '$1', expected '$2'"
+    else
+        echo "ok: $3"
+    fi
+}
+
+# Waits up to 30 s for the program's X window of the exact caption $1 to be shown and gives it
+# the focus, so that keys typed through XTEST reach it as a user's would.
+focus_window() {
+    local window="" i pattern
+    pattern=$(printf '%s' "$1" | sed 's/[][\.*^$?+(){}|]/\\&/g')
+    for ((i = 0; i < 150; i++)); do
+        window=$(xdotool search --onlyvisible --name "^${pattern}\$" 2>/dev/null | head -n1)
+        [ -n "$window" ] && break
+        sleep 0.2
+    done
+    if [ -z "$window" ]; then
+        fail "no X window named '$1' to type into"
+        return 1
+    fi
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1 ||
+        xdotool windowfocus --sync "$window" >/dev/null 2>&1
+}
+
+# The program reads its key table between frames, so a key tapped faster than a frame can come
+# and go unseen. A test holds the key down until it sees the effect, then lets it go; the
+# display's auto-repeat is off, so a held key is one press.
+key_down() {
+    xdotool keydown "$1" 2>/dev/null
+}
+key_up() {
+    xdotool keyup "$1" 2>/dev/null
+}
+
+# Answers the message box of caption $1 with its button $2 ("OK", "Yes", "No"), waiting up to
+# 30 s for the box.
+answer_box() {
+    local i
+    for ((i = 0; i < 150; i++)); do
+        probe press "$1" "$2" >/dev/null && return 0
+        sleep 0.2
+    done
+    fail "no box '$1' with a button '$2'; the windows are:"
+    probe list >&2
+    echo "probe said: $(cat "$work/probe.err")" >&2
+    return 1
+}
+
+# A virtual desktop takes keys from XTEST with the pointer over it and the X focus on it; the
+# program inside gives its own window the focus there.
+focus_desktop() {
+    local desktop
+    desktop=$(xdotool search --name "^$1 - Wine desktop\$" 2>/dev/null | head -n1)
+    if [ -z "$desktop" ]; then
+        fail "no virtual desktop '$1'"
+        return 1
+    fi
+    xdotool windowactivate --sync "$desktop" >/dev/null 2>&1 ||
+        xdotool windowfocus --sync "$desktop" >/dev/null 2>&1
+    xdotool mousemove --window "$desktop" 100 100
+}
+
+finish() {
+    if [ "$failures" -ne 0 ]; then
+        echo "$failures check(s) failed"
+        exit 1
+    fi
+    echo "all checks passed"
+    exit 0
+}
+
+# Waits up to 30 s for a shown "Vellicor" window other than hwnd $1 (of desktop $2, when given)
+# and prints its probe line. A window is shown, and has the focus, once it has WS_VISIBLE: keys
+# typed before then are lost.
+wait_new_window() {
+    local old=$1 desktop=${2:-} i line style
+    for ((i = 0; i < 150; i++)); do
+        while read -r line; do
+            style=$(field "$line" style)
+            if [ -n "$style" ] && ((style & 0x10000000)); then
+                echo "$line"
+                return 0
+            fi
+        done < <(probe list $desktop | grep ' caption="Vellicor" ' | grep -v "^hwnd=$old ")
+        sleep 0.2
+    done
+    return 1
+}
+
+# The size of Wine's virtual desktop $1, "WxH": the display mode that Wine shows there.
+desktop_size() {
+    xdotool search --name "^$1 - Wine desktop\$" getwindowgeometry 2>/dev/null |
+        sed -n 's/.*Geometry: *//p' | head -n1
+}
+
+# Checks that the bits of mask $2 are all set in the hexadecimal value $1.
+expect_bits() {
+    if (( ($1 & $2) == $2 )); then
+        echo "ok: $3"
+    else
+        fail "$3: $1 lacks bits $2"
+    fi
+}

@@ -13,6 +13,9 @@ constexpr size_t kCoreHeaderSize = 12;
 constexpr size_t kInfoHeaderSize = 40;
 constexpr size_t kFileHeaderSize = 14;
 constexpr size_t kMasksSize = 12;
+// The largest pixel block: GL takes sizes as signed 32-bit numbers, and a 32-bit process could
+// never hold more. Run-length files can announce any size in a few bytes.
+constexpr size_t kMaxBlockBytes = 0x7FFFFFFF;
 
 uint32_t U16(const unsigned char* p) {
     return static_cast<uint32_t>(p[0] | p[1] << 8);
@@ -365,7 +368,8 @@ BmpStatus DecodeBmp(const unsigned char* data, size_t size, RgbImage** image) {
     }
     const size_t width = static_cast<size_t>(layout.width);
     const size_t height = static_cast<size_t>(layout.height);
-    if (ProductOverflows(width, 3) || ProductOverflows(width * 3, height)) {
+    if (ProductOverflows(width, 3) || ProductOverflows(width * 3, height) ||
+        width * 3 * height > kMaxBlockBytes) {
         return BmpStatus::OutOfMemory;
     }
     const size_t bytes = width * 3 * height;

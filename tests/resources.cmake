@@ -1,5 +1,11 @@
 # Tests of the resources.
 if(WIN32)
+  vellicor_win_test(resources_win_tests
+    win/bitmap_font_test.cpp
+    win/bmp_reader_test.cpp
+    win/data_files_test.cpp
+    win/texture_loader_test.cpp
+  )
 else()
   vellicor_host_test(resources_host_tests
     host/bmp_decoder_test.cpp

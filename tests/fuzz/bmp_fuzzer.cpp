@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BmpLayout layout;
-    if (ReadBmpLayout(data, size, &layout) == BmpStatus::Ok &&
+    if (ReadBmpLayout(data, size, size, &layout) == BmpStatus::Ok &&
         static_cast<uint64_t>(layout.width) * static_cast<uint64_t>(layout.height) > (1u << 18)) {
         // A vast run-length picture is mostly a zeroed block: slow to fuzz, and nothing to find.
         return 0;

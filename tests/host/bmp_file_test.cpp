@@ -113,3 +113,95 @@ TEST(BmpFixtures, EverySeedDecodes) {
 }
 
 } // namespace
+
+namespace {
+
+// Large uncompressed files are converted while they are read: the result must be the one the
+// in-memory decoder gives for the same bytes.
+TEST_F(ScratchFile, LargeFilesReadAsTheyDecodeInMemory) {
+    struct Case {
+        const char* name;
+        BmpSpec spec;
+    };
+    auto spec = [](int width, int height, int bpp, bool fileHeader) {
+        BmpSpec s;
+        s.width = width;
+        s.height = height;
+        s.bitsPerPixel = static_cast<uint16_t>(bpp);
+        s.fileHeader = fileHeader;
+        if (bpp <= 8) {
+            for (int i = 0; i < (1 << bpp) * 4; ++i) {
+                s.palette.push_back(static_cast<unsigned char>(i * 13 + 1));
+            }
+        }
+        const int rows = height < 0 ? -height : height;
+        s.pixels = StoredRows(width, rows, bpp, [](int x, int y) {
+            return static_cast<uint32_t>(x * 2654435761u ^ y * 40503u);
+        });
+        return s;
+    };
+    BmpSpec masked = spec(700, -400, 32, true);
+    masked.compression = 3;
+    masked.masks = {0x0000FF00, 0x00FF0000, 0xFF000000};
+    BmpSpec used = spec(1500, 800, 8, false);
+    used.colorsUsed = 7;
+    used.palette.resize(28);
+    const Case cases[] = {
+        {"24-bit", spec(1101, 400, 24, true)}, {"24-bit top-down", spec(1101, -400, 24, true)},
+        {"1-bit", spec(9001, 1000, 1, true)},  {"4-bit bare", spec(3001, 700, 4, false)},
+        {"8-bit bare, 7 colours used", used},  {"16-bit", spec(1001, 600, 16, true)},
+        {"32-bit masks top-down", masked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = BuildBmp(c.spec);
+        ASSERT_GE(file.size(), 1u << 20);
+        RgbImage* fromMemory = nullptr;
+        ASSERT_EQ(DecodeBmp(file.data(), file.size(), &fromMemory), BmpStatus::Ok);
+        Write(file);
+        RgbImage* fromFile = nullptr;
+        ASSERT_EQ(Read(&fromFile), BmpStatus::Ok);
+        EXPECT_EQ(fromFile->width, fromMemory->width);
+        EXPECT_EQ(fromFile->height, fromMemory->height);
+        const size_t bytes = static_cast<size_t>(fromMemory->width) * 3 * fromMemory->height;
+        EXPECT_TRUE(std::equal(fromMemory->pixels, fromMemory->pixels + bytes, fromFile->pixels));
+        FreeRgbImage(fromMemory);
+        FreeRgbImage(fromFile);
+
+        Bytes cut = file;
+        cut.pop_back();
+        Write(cut);
+        EXPECT_EQ(Read(&fromFile), BmpStatus::ConversionError);
+        EXPECT_EQ(fromFile, nullptr);
+    }
+}
+
+TEST_F(ScratchFile, LargeRunLengthFileIsDecodedWhole) {
+    // Seven runs of 250 pixels in each row of a 2000-pixel-wide picture, then 1 MB more.
+    BmpSpec spec;
+    spec.width = 2000;
+    spec.height = 1100;
+    spec.bitsPerPixel = 8;
+    spec.compression = 1;
+    for (int i = 0; i < 256; ++i) {
+        spec.palette.insert(spec.palette.end(), {static_cast<unsigned char>(i), 0, 0, 0});
+    }
+    for (int row = 0; row < spec.height; ++row) {
+        for (int run = 0; run < 7; ++run) {
+            spec.pixels.insert(spec.pixels.end(), {250, static_cast<unsigned char>(row + run)});
+        }
+        spec.pixels.insert(spec.pixels.end(), {0, 0});
+    }
+    spec.pixels.insert(spec.pixels.end(), {0, 1});
+    spec.pixels.resize(spec.pixels.size() + (1 << 20), 0); // trailing bytes after the end code
+    const Bytes file = BuildBmp(spec);
+    Write(file);
+    RgbImage* image = nullptr;
+    ASSERT_EQ(Read(&image), BmpStatus::Ok);
+    // Row 3, pixel 260 lies in the second run: blue = index = row + 1.
+    EXPECT_EQ(image->pixels[(3 * 2000 + 260) * 3 + 2], 4);
+    EXPECT_EQ(image->pixels[(3 * 2000 + 1999) * 3 + 2], 0); // no run reached it
+    FreeRgbImage(image);
+}
+
+} // namespace

@@ -1,4 +1,4 @@
-// Decodes a BMP held in memory into an RgbImage. Includes no Windows header, so it builds and is
+// Decodes BMP data into an RgbImage: a whole file held in memory, or row by row as it is read.
 // tested natively; the Windows reader only turns the status into its message box.
 #pragma once
 

@@ -1,4 +1,320 @@
+// The display window on a real display under Wine: openings in both modes, every failure of the
+// mode change, a scene that fails, and closings after partial openings.
+#include "app/display_window.h"
+
 #include <gtest/gtest.h>
-TEST(Placeholder2, Builds) {
-    SUCCEED();
+
+#include <string>
+#include <vector>
+
+#include "app/resource.h"
+#include "app/settings.h"
+#include "scene/scene.h"
+#include "tests/win/message_recorder.h"
+
+namespace {
+
+struct ModeChange {
+    bool restore; // a call with no record: back to the user's mode
+    DWORD size, fields, width, height, bits, flags;
+    size_t boxesBefore;
+};
+
+std::vector<ModeChange> modeChanges;
+LONG modeChangeResult = DISP_CHANGE_SUCCESSFUL;
+MessageRecorder* recorder = nullptr;
+
+LONG WINAPI RecordModeChange(DEVMODEA* mode, DWORD flags) {
+    ModeChange change = {mode == nullptr, 0, 0, 0, 0, 0, flags, recorder->boxes().size()};
+    if (mode != nullptr) {
+        change.size = mode->dmSize;
+        change.fields = mode->dmFields;
+        change.width = mode->dmPelsWidth;
+        change.height = mode->dmPelsHeight;
+        change.bits = mode->dmBitsPerPel;
+    }
+    modeChanges.push_back(change);
+    return mode == nullptr ? DISP_CHANGE_SUCCESSFUL : modeChangeResult;
 }
+
+bool ClassRegistered() {
+    WNDCLASSEXA info = {};
+    info.cbSize = sizeof(info);
+    return GetClassInfoExA(GetModuleHandleA(nullptr), "OpenGL", &info) != 0;
+}
+
+// Returns the cursor display counter without changing it.
+int CursorCounter() {
+    ShowCursor(TRUE);
+    return ShowCursor(FALSE);
+}
+
+void ExpectNothingLeft() {
+    EXPECT_EQ(DisplayWindow.window, nullptr);
+    EXPECT_EQ(DisplayWindow.deviceContext, nullptr);
+    EXPECT_EQ(DisplayWindow.renderingContext, nullptr);
+    EXPECT_EQ(currentScene, nullptr);
+    EXPECT_EQ(FindWindowA("OpenGL", nullptr), nullptr);
+    EXPECT_FALSE(ClassRegistered());
+    EXPECT_EQ(wglGetCurrentContext(), nullptr);
+}
+
+class DisplayWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        recorder = &messages;
+        DisplayWindow = DisplayWindowRecord();
+        DisplayWindow.instance = GetModuleHandleA(nullptr);
+        DisplaySettings = DisplaySettingsRecord();
+        modeChanges.clear();
+        modeChangeResult = DISP_CHANGE_SUCCESSFUL;
+        changeDisplaySettings = RecordModeChange;
+        sceneInitFailed = 0;
+    }
+    void TearDown() override {
+        delete currentScene;
+        currentScene = nullptr;
+        if (DisplayWindow.window != nullptr || ClassRegistered()) {
+            CloseDisplayWindow();
+        }
+        changeDisplaySettings = ChangeDisplaySettingsA;
+        sceneInitFailed = 0;
+        recorder = nullptr;
+    }
+    // Ends an opening that succeeded, in the order the main loop uses.
+    void Close() {
+        delete currentScene;
+        currentScene = nullptr;
+        CloseDisplayWindow();
+    }
+    MessageRecorder messages;
+};
+
+TEST_F(DisplayWindowTest, WindowedOpeningGivesTheClientSizeAtTheOriginAndClosesCleanly) {
+    const int cursorBefore = CursorCounter();
+    ASSERT_TRUE(OpenDisplayWindow("Vellicor", 800, 600, 16, false));
+    EXPECT_TRUE(messages.boxes().empty());
+    EXPECT_TRUE(modeChanges.empty());
+    EXPECT_FALSE(DisplaySettings.fullscreen);
+
+    HWND window = DisplayWindow.window;
+    RECT outer, client;
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    EXPECT_EQ(outer.left, 0);
+    EXPECT_EQ(outer.top, 0);
+    EXPECT_EQ(client.right, 800);
+    EXPECT_EQ(client.bottom, 600);
+    const LONG style = GetWindowLongA(window, GWL_STYLE);
+    const LONG wanted = WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VISIBLE;
+    EXPECT_EQ(style & wanted, wanted);
+    EXPECT_EQ(GetWindowLongA(window, GWL_EXSTYLE) & ~WS_EX_LAYERED,
+              WS_EX_APPWINDOW | WS_EX_WINDOWEDGE);
+    char caption[32] = {};
+    GetWindowTextA(window, caption, sizeof(caption));
+    EXPECT_STREQ(caption, "Vellicor");
+
+    WNDCLASSEXA info = {};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(GetClassInfoExA(DisplayWindow.instance, "OpenGL", &info));
+    EXPECT_EQ(info.style, static_cast<UINT>(CS_OWNDC | CS_HREDRAW | CS_VREDRAW));
+    EXPECT_EQ(info.hCursor, nullptr);
+    EXPECT_EQ(info.hbrBackground, nullptr);
+    EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrA(window, GCLP_HICONSM)),
+              LoadIconA(DisplayWindow.instance, MAKEINTRESOURCEA(IDI_VELLICOR)));
+    EXPECT_NE(LoadIconA(DisplayWindow.instance, MAKEINTRESOURCEA(IDI_VELLICOR)), nullptr);
+
+    EXPECT_EQ(DisplayWindow.deviceContext, GetDC(window));
+    EXPECT_EQ(wglGetCurrentContext(), DisplayWindow.renderingContext);
+    EXPECT_NE(currentScene, nullptr);
+    EXPECT_EQ(CursorCounter(), cursorBefore - 1);
+    PIXELFORMATDESCRIPTOR format = {};
+    DescribePixelFormat(DisplayWindow.deviceContext, GetPixelFormat(DisplayWindow.deviceContext),
+                        sizeof(format), &format);
+    EXPECT_TRUE(format.dwFlags & PFD_DOUBLEBUFFER);
+    EXPECT_TRUE(format.dwFlags & PFD_SUPPORT_OPENGL);
+    EXPECT_GE(format.cDepthBits, 16);
+
+    Close();
+    EXPECT_TRUE(messages.boxes().empty());
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(CursorCounter(), cursorBefore);
+    EXPECT_EQ(DisplayWindow.instance, GetModuleHandleA(nullptr));
+    ExpectNothingLeft();
+}
+
+TEST_F(DisplayWindowTest, FullscreenOpeningAsksForTheModeAndGivesItBackAtTheClosing) {
+    ASSERT_TRUE(OpenDisplayWindow("Vellicor", 640, 480, 32, true));
+    EXPECT_TRUE(DisplaySettings.fullscreen);
+    ASSERT_EQ(modeChanges.size(), 1u);
+    const ModeChange& change = modeChanges[0];
+    EXPECT_FALSE(change.restore);
+    EXPECT_EQ(change.size, 148u);
+    EXPECT_EQ(change.fields, static_cast<DWORD>(DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT));
+    EXPECT_EQ(change.width, 640u);
+    EXPECT_EQ(change.height, 480u);
+    EXPECT_EQ(change.bits, 32u);
+    EXPECT_EQ(change.flags, static_cast<DWORD>(CDS_FULLSCREEN));
+
+    RECT outer;
+    GetWindowRect(DisplayWindow.window, &outer);
+    EXPECT_EQ(outer.left, 0);
+    EXPECT_EQ(outer.top, 0);
+    EXPECT_EQ(outer.right, 640);
+    EXPECT_EQ(outer.bottom, 480);
+    const LONG style = GetWindowLongA(DisplayWindow.window, GWL_STYLE);
+    EXPECT_TRUE(style & WS_POPUP);
+    EXPECT_FALSE(style & (WS_CAPTION | WS_THICKFRAME | WS_SYSMENU));
+    EXPECT_EQ(GetWindowLongA(DisplayWindow.window, GWL_EXSTYLE) & ~WS_EX_LAYERED, WS_EX_APPWINDOW);
+
+    Close();
+    ASSERT_EQ(modeChanges.size(), 2u);
+    EXPECT_TRUE(modeChanges[1].restore);
+    EXPECT_EQ(modeChanges[1].flags, 0u);
+    ExpectNothingLeft();
+}
+
+TEST_F(DisplayWindowTest, EachRefusedModeChangeShowsItsMessageAndNoEndsTheOpening) {
+    const char* caption = "Chyba pri inicializacii grafickeho rezimu";
+    struct Case {
+        LONG result;
+        const char* message; // null: the question alone
+    };
+    const Case cases[] = {
+        {DISP_CHANGE_RESTART,
+         "The computer must be restarted in order for the graphics mode to work."},
+        {DISP_CHANGE_BADFLAGS, "An invalid set of flags was passed in."},
+        {DISP_CHANGE_BADMODE, "The graphics mode is not supported."},
+        {DISP_CHANGE_FAILED, "The display driver failed the specified graphics mode."},
+        {DISP_CHANGE_NOTUPDATED, nullptr},
+        {DISP_CHANGE_BADPARAM, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        messages.Clear();
+        messages.Answer({IDOK, IDNO, IDOK});
+        modeChangeResult = c.result;
+        EXPECT_FALSE(OpenDisplayWindow("Vellicor", 800, 600, 16, true));
+
+        std::vector<RecordedBox> expected;
+        if (c.message != nullptr) {
+            expected.push_back({c.message, caption, MB_OK | MB_ICONERROR, nullptr});
+        }
+        expected.push_back({"Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?",
+                            "Chyba", MB_YESNO | MB_ICONEXCLAMATION, nullptr});
+        expected.push_back({"Program se uzavrie.", "ERROR", MB_OK | MB_ICONERROR, nullptr});
+        ASSERT_EQ(messages.boxes().size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(messages.boxes()[i].text, expected[i].text);
+            EXPECT_EQ(messages.boxes()[i].caption, expected[i].caption);
+            EXPECT_EQ(messages.boxes()[i].flags, expected[i].flags);
+            EXPECT_EQ(messages.boxes()[i].owner, nullptr);
+        }
+        // The class stays registered and nothing else exists; the closing takes the class away
+        // without a message and leaves the display mode alone.
+        EXPECT_TRUE(ClassRegistered());
+        EXPECT_EQ(DisplayWindow.window, nullptr);
+        EXPECT_TRUE(DisplaySettings.fullscreen);
+        DisplaySettings.fullscreen = false;
+        messages.Clear();
+        CloseDisplayWindow();
+        EXPECT_TRUE(messages.boxes().empty());
+        EXPECT_FALSE(ClassRegistered());
+    }
+}
+
+TEST_F(DisplayWindowTest, YesToTheQuestionGoesOnInAWindowAndTheClosingKeepsTheMode) {
+    modeChangeResult = DISP_CHANGE_BADMODE;
+    messages.Answer({IDOK, IDYES});
+    ASSERT_TRUE(OpenDisplayWindow("Vellicor", 800, 600, 16, true));
+    EXPECT_EQ(messages.boxes().size(), 2u);
+    EXPECT_FALSE(DisplaySettings.fullscreen);
+    RECT client;
+    GetClientRect(DisplayWindow.window, &client);
+    EXPECT_EQ(client.right, 800);
+    EXPECT_EQ(client.bottom, 600);
+    EXPECT_TRUE(GetWindowLongA(DisplayWindow.window, GWL_STYLE) & WS_CAPTION);
+    Close();
+    EXPECT_EQ(modeChanges.size(), 1u); // no restoring call
+    ExpectNothingLeft();
+}
+
+TEST_F(DisplayWindowTest, ARealModeTheDisplayCannotTakeIsRefusedAsBadMode) {
+    // Plain Xvfb has one mode; Wine refuses 800x600 at 16 bits on it.
+    changeDisplaySettings = ChangeDisplaySettingsA;
+    messages.Answer({IDOK, IDNO, IDOK});
+    EXPECT_FALSE(OpenDisplayWindow("Vellicor", 800, 600, 16, true));
+    ASSERT_EQ(messages.boxes().size(), 3u);
+    EXPECT_EQ(messages.boxes()[0].text, "The graphics mode is not supported.");
+    DisplaySettings.fullscreen = false;
+    CloseDisplayWindow();
+}
+
+TEST_F(DisplayWindowTest, FailedSceneIsDeletedThenTheWindowClosedThenTheMessageShown) {
+    // A folder without data/ makes the scene fail for real.
+    char previous[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, previous);
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    SetCurrentDirectoryA(temp);
+
+    EXPECT_FALSE(OpenDisplayWindow("Vellicor", 800, 600, 16, true));
+    SetCurrentDirectoryA(previous);
+
+    ASSERT_GE(messages.boxes().size(), 2u);
+    const RecordedBox& last = messages.boxes().back();
+    EXPECT_EQ(last.text, "Chyba pri vytvarani sceny.");
+    EXPECT_EQ(last.caption, "ERROR");
+    EXPECT_EQ(last.flags, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+    EXPECT_EQ(messages.boxes()[0].caption, "data/earth.bmp");
+    // The display mode came back before the scene's message was shown.
+    ASSERT_EQ(modeChanges.size(), 2u);
+    EXPECT_TRUE(modeChanges[1].restore);
+    EXPECT_EQ(modeChanges[1].boxesBefore, messages.boxes().size() - 1);
+    EXPECT_NE(sceneInitFailed, 0);
+    ExpectNothingLeft();
+}
+
+TEST_F(DisplayWindowTest, ClassThatCannotBeRegisteredEndsTheOpeningAtOnce) {
+    WNDCLASSEXA taken = {};
+    taken.cbSize = sizeof(taken);
+    taken.lpfnWndProc = DefWindowProcA;
+    taken.hInstance = DisplayWindow.instance;
+    taken.lpszClassName = "OpenGL";
+    ASSERT_NE(RegisterClassExA(&taken), 0);
+    EXPECT_FALSE(OpenDisplayWindow("Vellicor", 800, 600, 16, true));
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    EXPECT_EQ(messages.boxes()[0].text, "Chyba pri registracii triedy okna.");
+    EXPECT_EQ(messages.boxes()[0].caption, "ERROR");
+    EXPECT_EQ(messages.boxes()[0].flags, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+    EXPECT_TRUE(modeChanges.empty());
+    EXPECT_EQ(DisplayWindow.window, nullptr);
+    UnregisterClassA("OpenGL", DisplayWindow.instance);
+}
+
+TEST_F(DisplayWindowTest, ClosingWithNothingHeldReportsOnlyTheClassAndForgetsTheInstance) {
+    DisplaySettings.fullscreen = false;
+    CloseDisplayWindow();
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    EXPECT_EQ(messages.boxes()[0].text, "Nejde odregistrovat okno.");
+    EXPECT_EQ(messages.boxes()[0].caption, "ERROR");
+    EXPECT_EQ(messages.boxes()[0].flags, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+    EXPECT_EQ(DisplayWindow.instance, nullptr);
+}
+
+TEST_F(DisplayWindowTest, ReopeningAfterClosingWorksAndGivesANewWindow) {
+    ASSERT_TRUE(OpenDisplayWindow("Vellicor", 800, 600, 16, false));
+    HWND first = DisplayWindow.window;
+    Close();
+    ASSERT_TRUE(OpenDisplayWindow("Vellicor", 800, 600, 32, true));
+    EXPECT_NE(DisplayWindow.window, nullptr);
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_TRUE(messages.boxes().empty());
+    // The display mode follows the opening at hand.
+    ASSERT_EQ(modeChanges.size(), 1u);
+    EXPECT_EQ(modeChanges[0].bits, 32u);
+    Close();
+    ExpectNothingLeft();
+}
+
+} // namespace

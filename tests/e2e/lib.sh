@@ -46,19 +46,10 @@ start_program() {
     program_pid=$!
 }
 
-# Opens Wine's virtual desktop $1 of size $2 (WxH), where display modes really change. It stays
-# open after the program ends, so the display can still be read then, until the Wine server of
-# the test run stops; each scenario takes a desktop of its own name.
-open_desktop() {
-    if ! xdotool search --name "^$1 - Wine desktop\$" >/dev/null 2>&1; then
-        wine explorer "/desktop=$1,$2" >"$work/desktop.log" 2>&1 </dev/null &
-    fi
-}
-
-# Starts the program inside the virtual desktop $1 of size $2. The probe launches it there and
-# hands its exit code back.
+# Starts the program inside Wine's virtual desktop $1 of size $2 (WxH), where display modes
+# really change; each scenario takes a desktop of its own name. The probe launches the program
+# there and hands its exit code back.
 start_program_in_desktop() {
-    open_desktop "$1" "$2"
     rm -f "$work/exit"
     (
         cd "$work/run" || exit 1

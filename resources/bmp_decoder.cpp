@@ -1,0 +1,404 @@
+#include "resources/bmp_decoder.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kRgb = 0;
+constexpr uint32_t kRle8 = 1;
+constexpr uint32_t kRle4 = 2;
+constexpr uint32_t kBitfields = 3;
+constexpr size_t kCoreHeaderSize = 12;
+constexpr size_t kInfoHeaderSize = 40;
+constexpr size_t kFileHeaderSize = 14;
+constexpr size_t kMasksSize = 12;
+
+uint32_t U16(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0] | p[1] << 8);
+}
+
+uint32_t U32(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+// Two's complement reading of a stored 32-bit field, without implementation-defined casts.
+int64_t S32(const unsigned char* p) {
+    const uint32_t u = U32(p);
+    return u <= 0x7FFFFFFFu ? static_cast<int64_t>(u) : static_cast<int64_t>(u) - 0x100000000LL;
+}
+
+// True when a * b does not fit in a size_t.
+bool ProductOverflows(size_t a, size_t b) {
+    return a != 0 && b > SIZE_MAX / a;
+}
+
+// One colour channel of a bit-field pixel, scaled to 0..255.
+struct Channel {
+    uint32_t mask = 0;
+    int shift = 0;
+    int bits = 0;
+    uint32_t maximum = 0;
+
+    explicit Channel(uint32_t m) : mask(m) {
+        if (m == 0) {
+            return;
+        }
+        while (((m >> shift) & 1u) == 0) {
+            ++shift;
+        }
+        int top = 31;
+        while (((m >> top) & 1u) == 0) {
+            --top;
+        }
+        bits = top - shift + 1;
+        maximum = bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1u;
+    }
+
+    unsigned char Of(uint32_t pixel) const {
+        if (bits == 0) {
+            return 0;
+        }
+        const uint32_t v = (pixel & mask) >> shift;
+        if (bits >= 8) {
+            return static_cast<unsigned char>(v >> (bits - 8));
+        }
+        return static_cast<unsigned char>((v * 255u + maximum / 2) / maximum);
+    }
+};
+
+// Palette as red, green, blue; entries past the table stay black.
+struct Palette {
+    unsigned char rgb[256][3];
+};
+
+void ReadPalette(const unsigned char* data, const BmpLayout& layout, Palette* palette) {
+    memset(palette, 0, sizeof(*palette));
+    const size_t count = layout.paletteCount < 256 ? layout.paletteCount : 256;
+    const unsigned char* entry = data + layout.paletteOffset;
+    for (size_t i = 0; i < count; ++i, entry += layout.paletteEntrySize) {
+        palette->rgb[i][0] = entry[2];
+        palette->rgb[i][1] = entry[1];
+        palette->rgb[i][2] = entry[0];
+    }
+}
+
+void PutIndex(const Palette& palette, unsigned index, unsigned char* out) {
+    memcpy(out, palette.rgb[index], 3);
+}
+
+void Row1(const unsigned char* src, unsigned char* out, size_t width, const Palette& palette) {
+    size_t x = 0;
+    for (; x + 8 <= width; x += 8, ++src) {
+        const unsigned byte = *src;
+        for (int bit = 0; bit < 8; ++bit, out += 3) {
+            PutIndex(palette, (byte >> (7 - bit)) & 1u, out);
+        }
+    }
+    for (int bit = 0; x < width; ++x, ++bit, out += 3) {
+        PutIndex(palette, (*src >> (7 - bit)) & 1u, out);
+    }
+}
+
+void Row4(const unsigned char* src, unsigned char* out, size_t width, const Palette& palette) {
+    size_t x = 0;
+    for (; x + 2 <= width; x += 2, ++src, out += 6) {
+        PutIndex(palette, *src >> 4, out);
+        PutIndex(palette, *src & 15u, out + 3);
+    }
+    if (x < width) {
+        PutIndex(palette, *src >> 4, out);
+    }
+}
+
+void Row8(const unsigned char* src, unsigned char* out, size_t width, const Palette& palette) {
+    for (size_t x = 0; x < width; ++x, out += 3) {
+        PutIndex(palette, src[x], out);
+    }
+}
+
+// Blue, green, red (and a fourth byte for 32 bits) into red, green, blue.
+template <size_t kStep> void RowBgr(const unsigned char* src, unsigned char* out, size_t width) {
+    for (size_t x = 0; x < width; ++x, src += kStep, out += 3) {
+        const unsigned char b = src[0];
+        const unsigned char g = src[1];
+        const unsigned char r = src[2];
+        out[0] = r;
+        out[1] = g;
+        out[2] = b;
+    }
+}
+
+void RowMasked(const unsigned char* src, unsigned char* out, size_t width, int bytesPerPixel,
+               const Channel* channels) {
+    for (size_t x = 0; x < width; ++x, src += bytesPerPixel, out += 3) {
+        const uint32_t pixel = bytesPerPixel == 2 ? U16(src) : U32(src);
+        out[0] = channels[0].Of(pixel);
+        out[1] = channels[1].Of(pixel);
+        out[2] = channels[2].Of(pixel);
+    }
+}
+
+void DecodeUncompressed(const unsigned char* data, const BmpLayout& layout, unsigned char* out) {
+    const size_t width = static_cast<size_t>(layout.width);
+    const size_t height = static_cast<size_t>(layout.height);
+    const size_t outStride = width * 3;
+    Palette palette;
+    if (layout.bitsPerPixel <= 8) {
+        ReadPalette(data, layout, &palette);
+    }
+    const Channel channels[3] = {Channel(layout.masks[0]), Channel(layout.masks[1]),
+                                 Channel(layout.masks[2])};
+    const bool plain32 = layout.bitsPerPixel == 32 && layout.masks[0] == 0x00FF0000u &&
+                         layout.masks[1] == 0x0000FF00u && layout.masks[2] == 0x000000FFu;
+    for (size_t row = 0; row < height; ++row) {
+        // Rows come out bottom-up whatever order the file keeps them in.
+        const size_t stored = layout.topDown ? height - 1 - row : row;
+        const unsigned char* src = data + layout.pixelOffset + stored * layout.rowStride;
+        unsigned char* dst = out + row * outStride;
+        switch (layout.bitsPerPixel) {
+        case 1:
+            Row1(src, dst, width, palette);
+            break;
+        case 4:
+            Row4(src, dst, width, palette);
+            break;
+        case 8:
+            Row8(src, dst, width, palette);
+            break;
+        case 24:
+            RowBgr<3>(src, dst, width);
+            break;
+        case 32:
+            if (plain32) {
+                RowBgr<4>(src, dst, width);
+            } else {
+                RowMasked(src, dst, width, 4, channels);
+            }
+            break;
+        default:
+            RowMasked(src, dst, width, 2, channels);
+            break;
+        }
+    }
+}
+
+// Run-length decoding into a zeroed block; pixels the runs never reach stay black, and runs or
+// deltas that leave the row or the picture are cut at its edge. Fails only when the data end
+// before the end-of-bitmap code while the picture still has rows to fill.
+bool DecodeRunLength(const unsigned char* data, size_t size, const BmpLayout& layout,
+                     unsigned char* out) {
+    Palette palette;
+    ReadPalette(data, layout, &palette);
+    const bool fourBit = layout.compression == kRle4;
+    const size_t width = static_cast<size_t>(layout.width);
+    const size_t height = static_cast<size_t>(layout.height);
+    const unsigned char* p = data + layout.pixelOffset;
+    const unsigned char* const end = data + size;
+    size_t x = 0;
+    size_t y = 0;
+    while (y < height) {
+        if (end - p < 2) {
+            return false;
+        }
+        const unsigned count = p[0];
+        const unsigned value = p[1];
+        p += 2;
+        unsigned char* row = out + y * width * 3;
+        if (count > 0) {
+            const size_t n = x < width ? (count < width - x ? count : width - x) : 0;
+            for (size_t i = 0; i < n; ++i) {
+                const unsigned index = fourBit ? ((i & 1) ? value & 15u : value >> 4) : value;
+                PutIndex(palette, index, row + (x + i) * 3);
+            }
+            x += count;
+            continue;
+        }
+        switch (value) {
+        case 0: // end of line
+            x = 0;
+            ++y;
+            break;
+        case 1: // end of bitmap
+            return true;
+        case 2: // delta
+            if (end - p < 2) {
+                return false;
+            }
+            x += p[0];
+            y += p[1];
+            p += 2;
+            break;
+        default: { // absolute run, padded to a 16-bit boundary
+            const size_t bytes = fourBit ? (value + 1) / 2 : value;
+            if (static_cast<size_t>(end - p) < bytes) {
+                return false;
+            }
+            const size_t n = x < width ? (value < width - x ? value : width - x) : 0;
+            for (size_t i = 0; i < n; ++i) {
+                const unsigned index = fourBit ? ((i & 1) ? p[i / 2] & 15u : p[i / 2] >> 4) : p[i];
+                PutIndex(palette, index, row + (x + i) * 3);
+            }
+            x += value;
+            const size_t padded = bytes + (bytes & 1);
+            p += padded <= static_cast<size_t>(end - p) ? padded : bytes;
+            break;
+        }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+BmpStatus ReadBmpLayout(const unsigned char* data, size_t size, BmpLayout* layout) {
+    BmpLayout l = {};
+    const bool fileHeader = size >= 2 && data[0] == 'B' && data[1] == 'M';
+    l.headerOffset = fileHeader ? kFileHeaderSize : 0;
+    if (size < l.headerOffset + 4) {
+        return BmpStatus::UnknownFormat;
+    }
+    const unsigned char* h = data + l.headerOffset;
+    const size_t headerSize = U32(h);
+    if (headerSize != kCoreHeaderSize && headerSize != kInfoHeaderSize) {
+        return BmpStatus::UnknownFormat;
+    }
+    if (size - l.headerOffset < headerSize) {
+        return BmpStatus::ConversionError;
+    }
+    int64_t width = 0;
+    int64_t height = 0;
+    uint32_t colorsUsed = 0;
+    if (headerSize == kCoreHeaderSize) {
+        width = U16(h + 4);
+        height = U16(h + 6);
+        l.bitsPerPixel = static_cast<int>(U16(h + 10));
+        l.compression = kRgb;
+        l.paletteEntrySize = 3;
+    } else {
+        width = S32(h + 4);
+        height = S32(h + 8);
+        l.bitsPerPixel = static_cast<int>(U16(h + 14));
+        l.compression = U32(h + 16);
+        colorsUsed = U32(h + 32);
+        l.paletteEntrySize = 4;
+    }
+    l.topDown = height < 0;
+    if (l.topDown) {
+        height = -height;
+    }
+    if (width <= 0 || height <= 0 || height > 0x7FFFFFFF) {
+        return BmpStatus::ConversionError;
+    }
+    l.width = static_cast<int32_t>(width);
+    l.height = static_cast<int32_t>(height);
+
+    const int bpp = l.bitsPerPixel;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) {
+        return BmpStatus::ConversionError;
+    }
+    const bool runLength = l.compression == kRle8 || l.compression == kRle4;
+    const bool valid = l.compression == kRgb || (l.compression == kRle8 && bpp == 8) ||
+                       (l.compression == kRle4 && bpp == 4) ||
+                       (l.compression == kBitfields && (bpp == 16 || bpp == 32));
+    // Run-length data are always stored bottom-up.
+    if (!valid || (runLength && l.topDown)) {
+        return BmpStatus::ConversionError;
+    }
+
+    l.paletteOffset = l.headerOffset + headerSize;
+    if (l.compression == kBitfields) {
+        if (size - l.paletteOffset < kMasksSize) {
+            return BmpStatus::ConversionError;
+        }
+        for (int i = 0; i < 3; ++i) {
+            l.masks[i] = U32(data + l.paletteOffset + 4 * i);
+        }
+        l.paletteOffset += kMasksSize;
+    } else if (bpp == 16) {
+        l.masks[0] = 0x7C00u;
+        l.masks[1] = 0x03E0u;
+        l.masks[2] = 0x001Fu;
+    } else {
+        l.masks[0] = 0x00FF0000u;
+        l.masks[1] = 0x0000FF00u;
+        l.masks[2] = 0x000000FFu;
+    }
+
+    if (colorsUsed != 0) {
+        l.paletteCount = colorsUsed;
+    } else if (bpp <= 8) {
+        l.paletteCount = static_cast<size_t>(1) << bpp;
+    }
+    if (l.paletteCount > (size - l.paletteOffset) / l.paletteEntrySize) {
+        return BmpStatus::ConversionError;
+    }
+    if (fileHeader) {
+        l.pixelOffset = U32(data + 10);
+    } else {
+        l.pixelOffset = l.paletteOffset + l.paletteCount * l.paletteEntrySize;
+    }
+    if (l.pixelOffset >= size) {
+        return BmpStatus::ConversionError;
+    }
+
+    const uint64_t rowBits = static_cast<uint64_t>(l.width) * static_cast<uint64_t>(bpp);
+    const uint64_t stride = (rowBits + 31) / 32 * 4;
+    const size_t available = size - l.pixelOffset;
+    if (!runLength) {
+        if (stride > available || static_cast<size_t>(l.height) > available / stride) {
+            return BmpStatus::ConversionError;
+        }
+        l.rowStride = static_cast<size_t>(stride);
+    }
+    *layout = l;
+    return BmpStatus::Ok;
+}
+
+BmpStatus DecodeBmp(const unsigned char* data, size_t size, RgbImage** image) {
+    *image = nullptr;
+    BmpLayout layout;
+    const BmpStatus status = ReadBmpLayout(data, size, &layout);
+    if (status != BmpStatus::Ok) {
+        return status;
+    }
+    const size_t width = static_cast<size_t>(layout.width);
+    const size_t height = static_cast<size_t>(layout.height);
+    if (ProductOverflows(width, 3) || ProductOverflows(width * 3, height)) {
+        return BmpStatus::OutOfMemory;
+    }
+    const size_t bytes = width * 3 * height;
+    RgbImage* result = static_cast<RgbImage*>(malloc(sizeof(RgbImage)));
+    if (result == nullptr) {
+        return BmpStatus::OutOfMemory;
+    }
+    const bool runLength = layout.compression == kRle8 || layout.compression == kRle4;
+    result->width = layout.width;
+    result->height = layout.height;
+    result->pixels = static_cast<unsigned char*>(runLength ? calloc(bytes, 1) : malloc(bytes));
+    if (result->pixels == nullptr) {
+        free(result);
+        return BmpStatus::OutOfMemory;
+    }
+    if (runLength) {
+        if (!DecodeRunLength(data, size, layout, result->pixels)) {
+            FreeRgbImage(result);
+            return BmpStatus::ConversionError;
+        }
+    } else {
+        DecodeUncompressed(data, layout, result->pixels);
+    }
+    *image = result;
+    return BmpStatus::Ok;
+}
+
+void FreeRgbImage(RgbImage* image) {
+    if (image == nullptr) {
+        return;
+    }
+    if (image->pixels != nullptr) {
+        free(image->pixels);
+    }
+    free(image);
+}

@@ -1,0 +1,14 @@
+// BMP files into OpenGL textures. Scene::LoadMipmappedTexture, declared with the Scene, is
+// defined here beside its linear twin.
+#pragma once
+
+#include "app/platform.h"
+#include "resources/rgb_image.h"
+
+// Null for a null path or a file that cannot be opened (no message); otherwise what
+// ReadBmpImage gives, which shows its own message on failure.
+RgbImage* LoadImageFile(const char* path);
+
+// A single-level, linear, clamped texture; returns 1, or 0 after telling the user. The name is
+// written only on success, and the new texture is left bound.
+int LoadLinearTexture(const char* path, GLuint* textureName);

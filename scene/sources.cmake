@@ -6,7 +6,9 @@ list(APPEND VELLICOR_PORTABLE_SOURCES
   scene/sphere_mesh.cpp
 )
 list(APPEND VELLICOR_WINDOWS_SOURCES
+  scene/frame.cpp
   scene/interval_timer.cpp
+  scene/overlay.cpp
   scene/scene.cpp
   scene/sphere.cpp
 )

@@ -1,5 +1,10 @@
 # Tests of the demo scene.
 if(WIN32)
+  vellicor_win_test(scene_win_tests
+    win/scene_fixture.cpp
+    win/scene_state_test.cpp
+    win/scene_frame_test.cpp
+  )
 else()
   vellicor_host_test(scene_host_tests
     host/number_text_test.cpp

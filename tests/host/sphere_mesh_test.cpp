@@ -8,6 +8,8 @@
 
 namespace {
 
+const double pi = 3.14159265358979323846;
+
 struct Vertex {
     float normal[3];
     float s, t;
@@ -91,13 +93,13 @@ TEST(SphereMesh, EveryVertexLiesOnTheSphereInStripOrder) {
     const Recorder globe = Emit(radius, bands, segments);
     for (int strip = 0; strip < 2 * bands; ++strip) {
         const std::vector<Vertex>& vertices = globe.strips[strip];
-        const double lower = (strip - bands) * 90.0 / bands * M_PI / 180;
-        const double upper = (strip - bands + 1) * 90.0 / bands * M_PI / 180;
+        const double lower = (strip - bands) * 90.0 / bands * pi / 180;
+        const double upper = (strip - bands + 1) * 90.0 / bands * pi / 180;
         for (int j = 0; j <= segments; ++j) {
             for (int upperEdge = 0; upperEdge < 2; ++upperEdge) {
                 const Vertex& v = vertices[2 * j + upperEdge];
                 const double latitude = upperEdge ? upper : lower;
-                const double longitude = j * 2 * M_PI / segments;
+                const double longitude = j * 2 * pi / segments;
                 const double expected[3] = {radius * std::cos(latitude) * std::sin(longitude),
                                             radius * std::sin(latitude),
                                             radius * std::cos(latitude) * std::cos(longitude)};

@@ -5,6 +5,7 @@ if(WIN32)
     win/scene_state_test.cpp
     win/scene_frame_test.cpp
   )
+  vellicor_e2e_test(scene)
 else()
   vellicor_host_test(scene_host_tests
     host/number_text_test.cpp

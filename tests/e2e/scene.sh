@@ -40,21 +40,26 @@ first="$shots/first_outline.png"
 cp "$shots/start.png" "$first"
 
 echo "H: the help panel, in English, then in Slovak after Ctrl+L"
+# The title, the heading and one key line of a shot of the panel.
+panel_reads() { # SHOT HEADING KEY-ROW KEY-LINE
+    check text "$1" 3 15 0 "Program: Vellicor" || fail "title row in $1"
+    check text "$1" 5 10 0 "$2" || fail "heading in $1"
+    check text "$1" "$3" 15 1 "$4" || fail "key line in $1"
+}
+switch_language() {
+    xdotool keydown ctrl
+    press l
+    xdotool keyup ctrl
+}
 xdotool keydown h
 wait_for 10 text 3 15 0 "Program: Vellicor"
 shot help_english
-check text "$shots/help_english.png" 5 10 0 "Controls:" || fail "English panel"
-check text "$shots/help_english.png" 6 15 1 "P - on/off wire frame" || fail "English key line"
-xdotool keydown ctrl
-press l
-xdotool keyup ctrl
+panel_reads "$shots/help_english.png" "Controls:" 6 "P - on/off wire frame"
+switch_language
 wait_for 10 text 5 10 0 "Pouzivane klavesy:"
 shot help_slovak
-check text "$shots/help_slovak.png" 3 15 0 "Program: Vellicor" || fail "title row"
-check text "$shots/help_slovak.png" 7 15 1 "L - zapne/vypne svetlo" || fail "Slovak key line"
-xdotool keydown ctrl
-press l
-xdotool keyup ctrl
+panel_reads "$shots/help_slovak.png" "Pouzivane klavesy:" 7 "L - zapne/vypne svetlo"
+switch_language
 wait_for 10 text 5 10 0 "Controls:"
 xdotool keyup h
 wait_for 10 notext 3 15 0 "Program: Vellicor"

@@ -108,7 +108,7 @@ void TrimZeros(char* text, char* end) {
 void FormatNumberText(double value, char* text) {
     char* out = text;
     if (std::isnan(value)) {
-        std::strcpy(text, "nan");
+        std::memcpy(text, "nan", 4);
         return;
     }
     if (std::signbit(value) && value != 0.0) {
@@ -116,7 +116,7 @@ void FormatNumberText(double value, char* text) {
         value = -value;
     }
     if (std::isinf(value)) {
-        std::strcpy(out, "inf");
+        std::memcpy(out, "inf", 4);
         return;
     }
     Expansion expansion = {};

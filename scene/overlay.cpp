@@ -53,7 +53,7 @@ void Scene::DrawOverlay() {
     FormatNumberText(displayedFps, textBuffer);
     font->Print(0, 0, textBuffer, 0);
     FormatNumberText(static_cast<double>(copyTime) * 1000.0, textBuffer);
-    std::strcat(textBuffer, " ms");
+    std::memcpy(textBuffer + std::strlen(textBuffer), " ms", 4);
     font->Print(0, 1, textBuffer, 0);
     FormatNumberText(textureSize, textBuffer);
     font->Print(0, 2, textBuffer, 0);

@@ -90,6 +90,24 @@ TEST(FrameStatistics, WindowClosesOnlyAboveTwoTenths) {
     EXPECT_EQ(longer.fpsFrames, 0.0f);
 }
 
+TEST(FrameStatistics, WindowOfExactlyTwoTenthsStaysOpen) {
+    // Six frames of 1/32 s are exact; a seventh whose duration brings the sum to 0.2 exactly.
+    const float sixth = 6 * (1.0f / 32);
+    float last = 0.2f - sixth;
+    while (sixth + 1.0f / (1.0f / last) != 0.2f) {
+        last = std::nextafter(last, 1.0f);
+        ASSERT_LT(last, 0.013f);
+    }
+    Statistics statistics;
+    for (int frame = 0; frame < 6; ++frame) {
+        statistics.Measure(1.0f / 32);
+    }
+    statistics.Measure(last);
+    EXPECT_EQ(statistics.fpsTime, 0.2f);
+    EXPECT_EQ(statistics.fpsFrames, 7.0f);
+    EXPECT_EQ(statistics.displayedFps, 0.0f);
+}
+
 TEST(FrameStatistics, SteadyTwentyPerSecondUpdatesEveryFrame) {
     Statistics statistics;
     for (int frame = 0; frame < 5; ++frame) {

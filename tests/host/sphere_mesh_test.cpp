@@ -84,6 +84,11 @@ TEST(SphereMesh, WorkedValuesOfTheGlobe) {
         EXPECT_FLOAT_EQ(v.s, w.s);
         EXPECT_FLOAT_EQ(v.t, w.t);
     }
+    // The closing vertex of the equator sits off the start by the single-precision factor:
+    // 10 sin(360 x 0.017453292f) = -4.8672e-7.
+    const Vertex& closing = globe.strips[10][40];
+    EXPECT_NEAR(closing.position[0], -4.8672e-7, 0.0005e-7);
+    EXPECT_FLOAT_EQ(closing.position[2], 10.0f);
 }
 
 TEST(SphereMesh, EveryVertexLiesOnTheSphereInStripOrder) {

@@ -219,7 +219,7 @@ TEST_F(SceneTest, StatisticsRowsAreWhiteTextOfTheFigures) {
     FormatNumberText(scene->displayedFps, fps);
     char copy[30];
     FormatNumberText(static_cast<double>(copyTime) * 1000, copy);
-    std::strcat(copy, " ms");
+    std::memcpy(copy + std::strlen(copy), " ms", 4);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     scene->font->Begin();

@@ -108,41 +108,68 @@ double Sample(const std::vector<unsigned char>& image, int width, double s, doub
            fy * ((1 - fx) * texel(x0, y0 + 1) + fx * texel(x0 + 1, y0 + 1));
 }
 
-TEST_F(SceneTest, CubeFaceCarriesTheCopiedPicture) {
+TEST_F(SceneTest, CubeFacesCarryTheCopiedPicture) {
     MakeScene();
-    // From angles 0 the first frame leaves face 2 almost square to the eye, turned by 180
-    // degrees so that it shows the picture upright and unmirrored.
-    scene->DrawFrame();
-    int width = 0;
-    int height = 0;
-    const std::vector<unsigned char> copied = CopiedImage(&width, &height);
-    ASSERT_EQ(width, 256);
+    // Angles that turn each face square to the eye, and the texture corners it then shows at
+    // the lower left, lower right, upper right and upper left of the screen.
+    struct Facing {
+        int face;
+        float spin, tilt;
+        float corners[4][2];
+    };
+    const Facing facings[] = {
+        {1, 180, 0, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+        {2, 0, 0, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+        {3, 0, 90, {{1, 1}, {0, 1}, {0, 0}, {1, 0}}},
+        {4, 0, 270, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+        {5, 90, 0, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+        {6, 270, 0, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+    };
     // The face's half edge in pixels: 10 units at distance 35.
     const double half = 10 / 35.0 / HalfFieldTangent() * 300;
-    double totalError = 0;
-    int samples = 0;
-    int globeSamples = 0;
-    for (int row = 1; row < 20; ++row) {
-        for (int column = 1; column < 20; ++column) {
-            const double s = column / 20.0;
-            const double t = row / 20.0;
-            const int x = static_cast<int>(std::lround(400 + (2 * s - 1) * half - 0.5));
-            const int y = static_cast<int>(std::lround(300 + (2 * t - 1) * half - 0.5));
-            const GlContext::Rgb pixel = context.Pixel(x, y);
-            const int channels[3] = {pixel.r, pixel.g, pixel.b};
-            for (int c = 0; c < 3; ++c) {
-                totalError += std::fabs(channels[c] - Sample(copied, width, s, t, c));
+    for (const Facing& facing : facings) {
+        SCOPED_TRACE(testing::Message() << "face " << facing.face);
+        // The frame adds the first frame's steps before it draws the cube.
+        Rewind();
+        spinAngle = facing.spin - 9.0f / 200.0f;
+        tiltAngle = facing.tilt - 5.0f / 200.0f;
+        scene->DrawFrame();
+        int width = 0;
+        int height = 0;
+        const std::vector<unsigned char> copied = CopiedImage(&width, &height);
+        ASSERT_EQ(width, 256);
+        double totalError = 0;
+        int samples = 0;
+        int globeSamples = 0;
+        for (int row = 1; row < 20; ++row) {
+            for (int column = 1; column < 20; ++column) {
+                const double u = column / 20.0;
+                const double v = row / 20.0;
+                const double weights[4] = {(1 - u) * (1 - v), u * (1 - v), u * v, (1 - u) * v};
+                double s = 0;
+                double t = 0;
+                for (int k = 0; k < 4; ++k) {
+                    s += weights[k] * facing.corners[k][0];
+                    t += weights[k] * facing.corners[k][1];
+                }
+                const int x = static_cast<int>(std::lround(400 + (2 * u - 1) * half - 0.5));
+                const int y = static_cast<int>(std::lround(300 + (2 * v - 1) * half - 0.5));
+                const GlContext::Rgb pixel = context.Pixel(x, y);
+                const int channels[3] = {pixel.r, pixel.g, pixel.b};
+                for (int c = 0; c < 3; ++c) {
+                    totalError += std::fabs(channels[c] - Sample(copied, width, s, t, c));
+                }
+                const unsigned char shown[3] = {static_cast<unsigned char>(pixel.r),
+                                                static_cast<unsigned char>(pixel.g),
+                                                static_cast<unsigned char>(pixel.b)};
+                globeSamples += IsBackground(shown) ? 0 : 1;
+                ++samples;
             }
-            const unsigned char shown[3] = {static_cast<unsigned char>(pixel.r),
-                                            static_cast<unsigned char>(pixel.g),
-                                            static_cast<unsigned char>(pixel.b)};
-            globeSamples += IsBackground(shown) ? 0 : 1;
-            ++samples;
         }
+        // Lit face on: ambient and diffuse together saturate, so the picture shows unchanged.
+        EXPECT_LT(totalError / (samples * 3), 8.0);
+        EXPECT_GT(globeSamples, samples / 3) << "the globe, not only its background, is compared";
     }
-    // Lit face on: ambient and diffuse together saturate, so the picture shows unchanged.
-    EXPECT_LT(totalError / (samples * 3), 8.0);
-    EXPECT_GT(globeSamples, samples / 3) << "the globe, not only its background, is compared";
 }
 
 TEST_F(SceneTest, PreviewShowsTheCopyAtItsRealSize) {

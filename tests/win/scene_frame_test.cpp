@@ -172,6 +172,61 @@ TEST_F(SceneTest, CubeFacesCarryTheCopiedPicture) {
     }
 }
 
+// The share of the globe's background among the picture's non-black pixels.
+double BackgroundShare(const std::vector<unsigned char>& pixels) {
+    int shown = 0;
+    int background = 0;
+    for (size_t k = 0; k < pixels.size(); k += 3) {
+        if (pixels[k] + pixels[k + 1] + pixels[k + 2] > 6) {
+            ++shown;
+            background += IsBackground(&pixels[k]) ? 1 : 0;
+        }
+    }
+    return shown == 0 ? 0 : static_cast<double>(background) / shown;
+}
+
+TEST_F(SceneTest, LightingKeyActsInItsOwnFrame) {
+    MakeScene();
+    // Turned by 45 degrees, no face is lit to saturation: the globe's background, pure blue in
+    // the copy, shows darker on every face while lit, and at its full blue only when unlit.
+    for (bool pressed : {false, true}) {
+        Rewind();
+        spinAngle = 45.0f - 9.0f / 200.0f;
+        KeyTable['L'] = pressed ? 1 : 0;
+        scene->DrawFrame();
+        EXPECT_EQ(scene->lightingOn, !pressed);
+        const double share = BackgroundShare(context.Pixels(0, 0, 800, 600));
+        if (pressed) {
+            EXPECT_GT(share, 0.3);
+        } else {
+            EXPECT_LT(share, 0.01);
+        }
+        scene->lightingOn = true;
+    }
+}
+
+TEST_F(SceneTest, WireframeDrawsTheGlobeAsLinesOnAFilledCube) {
+    MakeScene();
+    for (bool pressed : {false, true}) {
+        KeyTable['P'] = pressed ? 1 : 0;
+        Rewind();
+        scene->DrawFrame();
+        EXPECT_EQ(scene->wireframeOn, pressed);
+        int width = 0;
+        int height = 0;
+        const double share = BackgroundShare(CopiedImage(&width, &height));
+        if (pressed) {
+            EXPECT_GT(share, 0.75) << "lines leave most of the globe's square blue";
+        } else {
+            EXPECT_LT(share, 0.66) << "the filled globe covers a third of it";
+        }
+        // The face in front is filled in both modes: its middle is not the black background.
+        const GlContext::Rgb middle = context.Pixel(400, 300);
+        EXPECT_GT(middle.r + middle.g + middle.b, 6);
+        scene->wireframeOn = false;
+    }
+}
+
 TEST_F(SceneTest, PreviewShowsTheCopyAtItsRealSize) {
     MakeScene();
     KeyTable['T'] = 1;

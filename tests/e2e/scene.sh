@@ -36,8 +36,7 @@ check cube "$shots/start.png" || fail "no cube with the globe"
 check text "$shots/start.png" 2 0 0 "256." || fail "third row"
 check printed "$shots/start.png" 0 || fail "first row"
 check suffix "$shots/start.png" 1 " ms" || fail "second row"
-first="$shots/first_outline.png"
-cp "$shots/start.png" "$first"
+first="$shots/start.png"
 
 echo "H: the help panel, in English, then in Slovak after Ctrl+L"
 # The title, the heading and one key line of a shot of the panel.
@@ -55,6 +54,8 @@ xdotool keydown h
 wait_for 10 text 3 15 0 "Program: Vellicor"
 shot help_english
 panel_reads "$shots/help_english.png" "Controls:" 6 "P - on/off wire frame"
+check text "$shots/help_english.png" 4 8 0 \
+    "Programmer: the Vellicor developers, vellicor.example.org" 0.9 0.9 1 || fail "credit row"
 switch_language
 wait_for 10 text 5 10 0 "Pouzivane klavesy:"
 shot help_slovak
@@ -116,5 +117,4 @@ check continued "$shots/after_f1.png" "$shots/before_f1.png" "$first" ||
     fail "orientation after F1"
 
 program_stop
-rm -f "$first"
 echo "scene: all checks passed; screenshots in $shots"

@@ -192,9 +192,10 @@ def text_difference(shot, text, row, column, glyph_set, colour=(1, 1, 1)):
 
 
 if what == "text":
-    # text SHOT ROW COLUMN SET "TEXT": the row reads TEXT.
-    shot, row, column, glyph_set, text = args
-    worst = text_difference(shot, text, int(row), int(column), int(glyph_set))
+    # text SHOT ROW COLUMN SET "TEXT" [RED GREEN BLUE]: the row reads TEXT, white or in colour.
+    shot, row, column, glyph_set, text, *colour = args
+    colour = tuple(float(c) for c in colour) or (1, 1, 1)
+    worst = text_difference(shot, text, int(row), int(column), int(glyph_set), colour)
     print(f"{text!r}: worst {worst}")
     sys.exit(0 if worst <= 8 else 1)
 

@@ -13,6 +13,9 @@ constexpr size_t kCoreHeaderSize = 12;
 constexpr size_t kInfoHeaderSize = 40;
 constexpr size_t kFileHeaderSize = 14;
 constexpr size_t kMasksSize = 12;
+// The largest pixel block: GL takes sizes as signed 32-bit numbers, and a 32-bit process could
+// never hold more. Run-length files can announce any size in a few bytes.
+constexpr size_t kMaxBlockBytes = 0x7FFFFFFF;
 
 uint32_t U16(const unsigned char* p) {
     return static_cast<uint32_t>(p[0] | p[1] << 8);
@@ -34,58 +37,39 @@ bool ProductOverflows(size_t a, size_t b) {
     return a != 0 && b > SIZE_MAX / a;
 }
 
-// One colour channel of a bit-field pixel, scaled to 0..255.
-struct Channel {
-    uint32_t mask = 0;
-    int shift = 0;
-    int bits = 0;
-    uint32_t maximum = 0;
-
-    explicit Channel(uint32_t m) : mask(m) {
-        if (m == 0) {
-            return;
-        }
-        while (((m >> shift) & 1u) == 0) {
-            ++shift;
-        }
-        int top = 31;
-        while (((m >> top) & 1u) == 0) {
-            --top;
-        }
-        bits = top - shift + 1;
-        maximum = bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1u;
+BmpChannel MakeChannel(uint32_t mask) {
+    BmpChannel c = {mask, 0, 0, 0};
+    if (mask == 0) {
+        return c;
     }
-
-    unsigned char Of(uint32_t pixel) const {
-        if (bits == 0) {
-            return 0;
-        }
-        const uint32_t v = (pixel & mask) >> shift;
-        if (bits >= 8) {
-            return static_cast<unsigned char>(v >> (bits - 8));
-        }
-        return static_cast<unsigned char>((v * 255u + maximum / 2) / maximum);
+    while (((mask >> c.shift) & 1u) == 0) {
+        ++c.shift;
     }
-};
-
-// Palette as red, green, blue; entries past the table stay black.
-struct Palette {
-    unsigned char rgb[256][3];
-};
-
-void ReadPalette(const unsigned char* data, const BmpLayout& layout, Palette* palette) {
-    memset(palette, 0, sizeof(*palette));
-    const size_t count = layout.paletteCount < 256 ? layout.paletteCount : 256;
-    const unsigned char* entry = data + layout.paletteOffset;
-    for (size_t i = 0; i < count; ++i, entry += layout.paletteEntrySize) {
-        palette->rgb[i][0] = entry[2];
-        palette->rgb[i][1] = entry[1];
-        palette->rgb[i][2] = entry[0];
+    int top = 31;
+    while (((mask >> top) & 1u) == 0) {
+        --top;
     }
+    c.bits = top - c.shift + 1;
+    c.maximum = c.bits >= 32 ? 0xFFFFFFFFu : (1u << c.bits) - 1u;
+    return c;
 }
 
+// One channel of a bit-field pixel, scaled to 0..255.
+unsigned char ChannelOf(const BmpChannel& c, uint32_t pixel) {
+    if (c.bits == 0) {
+        return 0;
+    }
+    const uint32_t v = (pixel & c.mask) >> c.shift;
+    if (c.bits >= 8) {
+        return static_cast<unsigned char>(v >> (c.bits - 8));
+    }
+    return static_cast<unsigned char>((v * 255u + c.maximum / 2) / c.maximum);
+}
+
+using Palette = unsigned char[256][3];
+
 void PutIndex(const Palette& palette, unsigned index, unsigned char* out) {
-    memcpy(out, palette.rgb[index], 3);
+    memcpy(out, palette[index], 3);
 }
 
 void Row1(const unsigned char* src, unsigned char* out, size_t width, const Palette& palette) {
@@ -131,56 +115,25 @@ template <size_t kStep> void RowBgr(const unsigned char* src, unsigned char* out
 }
 
 void RowMasked(const unsigned char* src, unsigned char* out, size_t width, int bytesPerPixel,
-               const Channel* channels) {
+               const BmpChannel* channels) {
     for (size_t x = 0; x < width; ++x, src += bytesPerPixel, out += 3) {
         const uint32_t pixel = bytesPerPixel == 2 ? U16(src) : U32(src);
-        out[0] = channels[0].Of(pixel);
-        out[1] = channels[1].Of(pixel);
-        out[2] = channels[2].Of(pixel);
+        out[0] = ChannelOf(channels[0], pixel);
+        out[1] = ChannelOf(channels[1], pixel);
+        out[2] = ChannelOf(channels[2], pixel);
     }
 }
 
 void DecodeUncompressed(const unsigned char* data, const BmpLayout& layout, unsigned char* out) {
-    const size_t width = static_cast<size_t>(layout.width);
+    BmpRowFormat format;
+    MakeBmpRowFormat(layout, data + layout.paletteOffset, &format);
     const size_t height = static_cast<size_t>(layout.height);
-    const size_t outStride = width * 3;
-    Palette palette;
-    if (layout.bitsPerPixel <= 8) {
-        ReadPalette(data, layout, &palette);
-    }
-    const Channel channels[3] = {Channel(layout.masks[0]), Channel(layout.masks[1]),
-                                 Channel(layout.masks[2])};
-    const bool plain32 = layout.bitsPerPixel == 32 && layout.masks[0] == 0x00FF0000u &&
-                         layout.masks[1] == 0x0000FF00u && layout.masks[2] == 0x000000FFu;
-    for (size_t row = 0; row < height; ++row) {
+    const size_t outStride = static_cast<size_t>(layout.width) * 3;
+    for (size_t stored = 0; stored < height; ++stored) {
         // Rows come out bottom-up whatever order the file keeps them in.
-        const size_t stored = layout.topDown ? height - 1 - row : row;
-        const unsigned char* src = data + layout.pixelOffset + stored * layout.rowStride;
-        unsigned char* dst = out + row * outStride;
-        switch (layout.bitsPerPixel) {
-        case 1:
-            Row1(src, dst, width, palette);
-            break;
-        case 4:
-            Row4(src, dst, width, palette);
-            break;
-        case 8:
-            Row8(src, dst, width, palette);
-            break;
-        case 24:
-            RowBgr<3>(src, dst, width);
-            break;
-        case 32:
-            if (plain32) {
-                RowBgr<4>(src, dst, width);
-            } else {
-                RowMasked(src, dst, width, 4, channels);
-            }
-            break;
-        default:
-            RowMasked(src, dst, width, 2, channels);
-            break;
-        }
+        const size_t row = layout.topDown ? height - 1 - stored : stored;
+        ConvertBmpRow(format, data + layout.pixelOffset + stored * layout.rowStride,
+                      out + row * outStride);
     }
 }
 
@@ -189,8 +142,9 @@ void DecodeUncompressed(const unsigned char* data, const BmpLayout& layout, unsi
 // before the end-of-bitmap code while the picture still has rows to fill.
 bool DecodeRunLength(const unsigned char* data, size_t size, const BmpLayout& layout,
                      unsigned char* out) {
-    Palette palette;
-    ReadPalette(data, layout, &palette);
+    BmpRowFormat format;
+    MakeBmpRowFormat(layout, data + layout.paletteOffset, &format);
+    const Palette& palette = format.palette;
     const bool fourBit = layout.compression == kRle4;
     const size_t width = static_cast<size_t>(layout.width);
     const size_t height = static_cast<size_t>(layout.height);
@@ -252,7 +206,13 @@ bool DecodeRunLength(const unsigned char* data, size_t size, const BmpLayout& la
 
 } // namespace
 
-BmpStatus ReadBmpLayout(const unsigned char* data, size_t size, BmpLayout* layout) {
+BmpStatus ReadBmpLayout(const unsigned char* head, size_t headSize, size_t size,
+                        BmpLayout* layout) {
+    // Only the first kBmpHeadBytes are read, each only after a check against the file's size.
+    if (headSize < size && headSize < kBmpHeadBytes) {
+        return BmpStatus::ConversionError;
+    }
+    const unsigned char* data = head;
     BmpLayout l = {};
     const bool fileHeader = size >= 2 && data[0] == 'B' && data[1] == 'M';
     l.headerOffset = fileHeader ? kFileHeaderSize : 0;
@@ -356,16 +316,61 @@ BmpStatus ReadBmpLayout(const unsigned char* data, size_t size, BmpLayout* layou
     return BmpStatus::Ok;
 }
 
-BmpStatus DecodeBmp(const unsigned char* data, size_t size, RgbImage** image) {
-    *image = nullptr;
-    BmpLayout layout;
-    const BmpStatus status = ReadBmpLayout(data, size, &layout);
-    if (status != BmpStatus::Ok) {
-        return status;
+size_t BmpTableBytes(const BmpLayout& layout) {
+    const size_t count = layout.paletteCount < 256 ? layout.paletteCount : 256;
+    return layout.bitsPerPixel <= 8 ? count * layout.paletteEntrySize : 0;
+}
+
+void MakeBmpRowFormat(const BmpLayout& layout, const unsigned char* table, BmpRowFormat* format) {
+    format->layout = layout;
+    memset(format->palette, 0, sizeof(format->palette));
+    const size_t count = BmpTableBytes(layout) / layout.paletteEntrySize;
+    for (size_t i = 0; i < count; ++i, table += layout.paletteEntrySize) {
+        format->palette[i][0] = table[2];
+        format->palette[i][1] = table[1];
+        format->palette[i][2] = table[0];
     }
+    for (int i = 0; i < 3; ++i) {
+        format->channels[i] = MakeChannel(layout.masks[i]);
+    }
+}
+
+void ConvertBmpRow(const BmpRowFormat& format, const unsigned char* stored, unsigned char* out) {
+    const BmpLayout& layout = format.layout;
+    const size_t width = static_cast<size_t>(layout.width);
+    switch (layout.bitsPerPixel) {
+    case 1:
+        Row1(stored, out, width, format.palette);
+        break;
+    case 4:
+        Row4(stored, out, width, format.palette);
+        break;
+    case 8:
+        Row8(stored, out, width, format.palette);
+        break;
+    case 24:
+        RowBgr<3>(stored, out, width);
+        break;
+    case 32:
+        if (layout.masks[0] == 0x00FF0000u && layout.masks[1] == 0x0000FF00u &&
+            layout.masks[2] == 0x000000FFu) {
+            RowBgr<4>(stored, out, width);
+        } else {
+            RowMasked(stored, out, width, 4, format.channels);
+        }
+        break;
+    default:
+        RowMasked(stored, out, width, 2, format.channels);
+        break;
+    }
+}
+
+BmpStatus NewRgbImage(const BmpLayout& layout, RgbImage** image) {
+    *image = nullptr;
     const size_t width = static_cast<size_t>(layout.width);
     const size_t height = static_cast<size_t>(layout.height);
-    if (ProductOverflows(width, 3) || ProductOverflows(width * 3, height)) {
+    if (ProductOverflows(width, 3) || ProductOverflows(width * 3, height) ||
+        width * 3 * height > kMaxBlockBytes) {
         return BmpStatus::OutOfMemory;
     }
     const size_t bytes = width * 3 * height;
@@ -381,7 +386,22 @@ BmpStatus DecodeBmp(const unsigned char* data, size_t size, RgbImage** image) {
         free(result);
         return BmpStatus::OutOfMemory;
     }
-    if (runLength) {
+    *image = result;
+    return BmpStatus::Ok;
+}
+
+BmpStatus DecodeBmp(const unsigned char* data, size_t size, RgbImage** image) {
+    *image = nullptr;
+    BmpLayout layout;
+    BmpStatus status = ReadBmpLayout(data, size, size, &layout);
+    RgbImage* result = nullptr;
+    if (status == BmpStatus::Ok) {
+        status = NewRgbImage(layout, &result);
+    }
+    if (status != BmpStatus::Ok) {
+        return status;
+    }
+    if (layout.compression == kRle8 || layout.compression == kRle4) {
         if (!DecodeRunLength(data, size, layout, result->pixels)) {
             FreeRgbImage(result);
             return BmpStatus::ConversionError;

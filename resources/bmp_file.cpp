@@ -3,6 +3,73 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// Files at least this long and uncompressed are converted while they are read, a band of rows
+// at a time, so the file never sits in memory twice.
+constexpr size_t kStreamFrom = 1 << 20;
+constexpr size_t kBandBytes = 256 << 10;
+
+// Reads count bytes at offset; false on a short read.
+bool ReadAt(FILE* file, size_t offset, unsigned char* to, size_t count) {
+    return fseek(file, static_cast<long>(offset), SEEK_SET) == 0 &&
+           fread(to, 1, count, file) == count;
+}
+
+// Decodes the whole file from one buffer.
+BmpStatus DecodeWhole(FILE* file, size_t size, RgbImage** image) {
+    unsigned char* data = static_cast<unsigned char*>(malloc(size));
+    if (data == nullptr) {
+        return BmpStatus::OutOfMemory;
+    }
+    const BmpStatus status =
+        ReadAt(file, 0, data, size) ? DecodeBmp(data, size, image) : BmpStatus::OpenFailed;
+    free(data);
+    return status;
+}
+
+// Converts the rows of an uncompressed picture band by band as they are read.
+BmpStatus DecodeStreamed(FILE* file, const BmpLayout& layout, RgbImage** image) {
+    unsigned char table[256 * 4];
+    if (!ReadAt(file, layout.paletteOffset, table, BmpTableBytes(layout))) {
+        return BmpStatus::OpenFailed;
+    }
+    BmpRowFormat format;
+    MakeBmpRowFormat(layout, table, &format);
+    const size_t height = static_cast<size_t>(layout.height);
+    const size_t bandRows = layout.rowStride < kBandBytes ? kBandBytes / layout.rowStride : 1;
+    unsigned char* band = static_cast<unsigned char*>(malloc(bandRows * layout.rowStride));
+    RgbImage* result = nullptr;
+    BmpStatus status = band != nullptr ? NewRgbImage(layout, &result) : BmpStatus::OutOfMemory;
+    if (status == BmpStatus::Ok &&
+        fseek(file, static_cast<long>(layout.pixelOffset), SEEK_SET) != 0) {
+        status = BmpStatus::OpenFailed;
+    }
+    const size_t outStride = static_cast<size_t>(layout.width) * 3;
+    for (size_t first = 0; status == BmpStatus::Ok && first < height; first += bandRows) {
+        const size_t rows = height - first < bandRows ? height - first : bandRows;
+        if (fread(band, 1, rows * layout.rowStride, file) != rows * layout.rowStride) {
+            status = BmpStatus::OpenFailed;
+            break;
+        }
+        for (size_t i = 0; i < rows; ++i) {
+            // Rows come out bottom-up whatever order the file keeps them in.
+            const size_t stored = first + i;
+            const size_t row = layout.topDown ? height - 1 - stored : stored;
+            ConvertBmpRow(format, band + i * layout.rowStride, result->pixels + row * outStride);
+        }
+    }
+    free(band);
+    if (status != BmpStatus::Ok) {
+        FreeRgbImage(result);
+        return status;
+    }
+    *image = result;
+    return BmpStatus::Ok;
+}
+
+} // namespace
+
 BmpStatus ReadBmpFile(const char* path, RgbImage** image) {
     *image = nullptr;
     if (path == nullptr) {
@@ -17,24 +84,20 @@ BmpStatus ReadBmpFile(const char* path, RgbImage** image) {
     if (fseek(file, 0, SEEK_END) == 0) {
         length = ftell(file);
     }
-    if (length <= 0 || fseek(file, 0, SEEK_SET) != 0) {
-        fclose(file);
-        return BmpStatus::OpenFailed;
+    BmpStatus status = BmpStatus::OpenFailed;
+    const size_t size = length > 0 ? static_cast<size_t>(length) : 0;
+    unsigned char head[kBmpHeadBytes];
+    BmpLayout layout;
+    if (size >= kStreamFrom && ReadAt(file, 0, head, sizeof(head))) {
+        status = ReadBmpLayout(head, sizeof(head), size, &layout);
+        if (status == BmpStatus::Ok) {
+            status = layout.rowStride == 0 ? DecodeWhole(file, size, image)
+                                           : DecodeStreamed(file, layout, image);
+        }
+    } else if (size > 0) {
+        status = DecodeWhole(file, size, image);
     }
-    const size_t size = static_cast<size_t>(length);
-    unsigned char* data = static_cast<unsigned char*>(malloc(size));
-    if (data == nullptr) {
-        fclose(file);
-        return BmpStatus::OutOfMemory;
-    }
-    const size_t got = fread(data, 1, size, file);
     fclose(file);
-    if (got != size) {
-        free(data);
-        return BmpStatus::OpenFailed;
-    }
-    const BmpStatus status = DecodeBmp(data, size, image);
-    free(data);
     return status;
 }
 

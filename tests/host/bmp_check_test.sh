@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# bmpcheck as a user runs it: BMPCHECK FIXTURES DATA
+set -u
+bmpcheck=$1
+fixtures=$2
+data=$3
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+failures=0
+
+# expect CODE OUTPUT ARGS...
+expect() {
+    local code=$1 text=$2
+    shift 2
+    local got
+    got=$("$bmpcheck" "$@")
+    local status=$?
+    if [ "$status" != "$code" ] || [ "$got" != "$text" ]; then
+        echo "FAIL: bmpcheck $* gave $status '$got', want $code '$text'"
+        failures=$((failures + 1))
+    fi
+}
+
+expect 0 "1024 512 ok" "$data/earth.bmp"
+expect 0 "7 5 ok" "$fixtures/bmp_corpus/im_rle8.bmp" --rgb "$out/rle8.rgb"
+cmp "$out/rle8.rgb" "$fixtures/bmp_expected/im_rle8.rgb" || failures=$((failures + 1))
+expect 1 "Failed to open DIB file $out/none.bmp." "$out/none.bmp"
+: >"$out/empty.bmp"
+expect 1 "Failed to open DIB file $out/empty.bmp." "$out/empty.bmp"
+printf 'BM0123456789\154\0\0\0' >"$out/v4.bmp"
+expect 1 "Unknown DIB file format." "$out/v4.bmp"
+head -c 100 "$data/earth.bmp" >"$out/short.bmp"
+expect 1 "Image file conversion error." "$out/short.bmp"
+[ ! -e "$out/short.rgb" ] || failures=$((failures + 1))
+"$bmpcheck" >/dev/null 2>&1
+[ $? = 2 ] || { echo "FAIL: no arguments"; failures=$((failures + 1)); }
+
+echo "bmpcheck: $failures failures"
+[ "$failures" = 0 ]

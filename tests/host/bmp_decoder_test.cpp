@@ -1,0 +1,450 @@
+#include "resources/bmp_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "tests/fixtures/bmp_builder.h"
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct Decoded {
+    BmpStatus status;
+    int width = 0;
+    int height = 0;
+    Bytes pixels;
+};
+
+Decoded Decode(const Bytes& file) {
+    RgbImage sentinel = {};
+    RgbImage* image = &sentinel; // the decoder must overwrite it
+    Decoded d;
+    d.status = DecodeBmp(file.data(), file.size(), &image);
+    if (d.status != BmpStatus::Ok) {
+        EXPECT_EQ(image, nullptr);
+        return d;
+    }
+    d.width = image->width;
+    d.height = image->height;
+    d.pixels.assign(image->pixels,
+                    image->pixels + static_cast<size_t>(image->width) * 3 * image->height);
+    FreeRgbImage(image);
+    return d;
+}
+
+// Compares a decoded picture with expected(x, y), y counted bottom-up.
+template <typename F> void ExpectPicture(const Decoded& d, int width, int height, F expected) {
+    ASSERT_EQ(d.status, BmpStatus::Ok);
+    ASSERT_EQ(d.width, width);
+    ASSERT_EQ(d.height, height);
+    ASSERT_EQ(d.pixels.size(), static_cast<size_t>(width) * 3 * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Rgb want = expected(x, y);
+            const unsigned char* got = &d.pixels[(static_cast<size_t>(y) * width + x) * 3];
+            ASSERT_EQ(got[0], want.r) << "x=" << x << " y=" << y;
+            ASSERT_EQ(got[1], want.g) << "x=" << x << " y=" << y;
+            ASSERT_EQ(got[2], want.b) << "x=" << x << " y=" << y;
+        }
+    }
+}
+
+// Distinct, non-black colours for the palette entries.
+Rgb PaletteColour(int i) {
+    return {(i * 40 + 7) & 255, 255 - i, (i * 3) & 255};
+}
+
+Bytes Palette(int count, int entrySize) {
+    Bytes out;
+    for (int i = 0; i < count; ++i) {
+        const Rgb c = PaletteColour(i);
+        out.push_back(static_cast<unsigned char>(c.b));
+        out.push_back(static_cast<unsigned char>(c.g));
+        out.push_back(static_cast<unsigned char>(c.r));
+        if (entrySize == 4) {
+            out.push_back(0xEE);
+        }
+    }
+    return out;
+}
+
+TEST(BmpDecoder, PalettedDepthsHeadersFormsAndWidths) {
+    for (int bpp : {1, 4, 8}) {
+        for (uint32_t headerSize : {12u, 40u}) {
+            for (bool fileHeader : {true, false}) {
+                for (int width : {1, 3, 5, 7, 8, 9}) {
+                    SCOPED_TRACE("bpp " + std::to_string(bpp) + " header " +
+                                 std::to_string(headerSize) + (fileHeader ? " BM" : " bare") +
+                                 " width " + std::to_string(width));
+                    const int count = 1 << bpp;
+                    auto index = [count](int x, int y) { return (x * 5 + y * 3 + 1) % count; };
+                    BmpSpec spec;
+                    spec.headerSize = headerSize;
+                    spec.fileHeader = fileHeader;
+                    spec.width = width;
+                    spec.height = 3;
+                    spec.bitsPerPixel = static_cast<uint16_t>(bpp);
+                    spec.palette = Palette(count, headerSize == 12 ? 3 : 4);
+                    spec.pixels = StoredRows(width, 3, bpp, [&](int x, int y) {
+                        return static_cast<uint32_t>(index(x, y));
+                    });
+                    ExpectPicture(Decode(BuildBmp(spec)), width, 3,
+                                  [&](int x, int y) { return PaletteColour(index(x, y)); });
+                }
+            }
+        }
+    }
+}
+
+TEST(BmpDecoder, DirectColourDepths) {
+    // 5-bit channel values and what they read as.
+    const int five[4] = {0, 1, 16, 31};
+    const int fiveRead[4] = {0, 8, 132, 255};
+    for (int bpp : {16, 24, 32}) {
+        for (uint32_t headerSize : {12u, 40u}) {
+            for (bool fileHeader : {true, false}) {
+                for (int width : {1, 3, 5, 7}) {
+                    SCOPED_TRACE("bpp " + std::to_string(bpp) + " header " +
+                                 std::to_string(headerSize) + (fileHeader ? " BM" : " bare") +
+                                 " width " + std::to_string(width));
+                    BmpSpec spec;
+                    spec.headerSize = headerSize;
+                    spec.fileHeader = fileHeader;
+                    spec.width = width;
+                    spec.height = 2;
+                    spec.bitsPerPixel = static_cast<uint16_t>(bpp);
+                    auto stored = [&](int x, int y) -> uint32_t {
+                        if (bpp == 16) {
+                            return static_cast<uint32_t>(five[x % 4] << 10 |
+                                                         five[(x + y) % 4] << 5 | five[y % 4]);
+                        }
+                        // Blue, green, red (and a byte that is ignored) from the low byte up.
+                        return 0xAB000000u | static_cast<uint32_t>(x * 40 + 1) << 16 |
+                               static_cast<uint32_t>(y * 90 + 2) << 8 |
+                               static_cast<uint32_t>(x + y + 3);
+                    };
+                    spec.pixels = StoredRows(width, 2, bpp, stored);
+                    ExpectPicture(Decode(BuildBmp(spec)), width, 2, [&](int x, int y) {
+                        if (bpp == 16) {
+                            return Rgb{fiveRead[x % 4], fiveRead[(x + y) % 4], fiveRead[y % 4]};
+                        }
+                        return Rgb{x * 40 + 1, y * 90 + 2, x + y + 3};
+                    });
+                }
+            }
+        }
+    }
+}
+
+TEST(BmpDecoder, BitFieldMasks) {
+    struct Case {
+        const char* name;
+        int bpp;
+        std::vector<uint32_t> masks;
+        std::vector<uint32_t> pixels;
+        std::vector<Rgb> expected;
+    };
+    const Case cases[] = {
+        {"565",
+         16,
+         {0xF800, 0x07E0, 0x001F},
+         {0xF800, 0x07E0, 0x001F, 0x0820},
+         {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {8, 4, 0}}},
+        {"555 as masks",
+         16,
+         {0x7C00, 0x03E0, 0x001F},
+         {0x7FFF, 0x4000},
+         {{255, 255, 255}, {132, 0, 0}}},
+        {"32-bit reversed",
+         32,
+         {0x0000FF00, 0x00FF0000, 0xFF000000},
+         {0x11223344, 0xAABBCCDD},
+         {{0x33, 0x22, 0x11}, {0xCC, 0xBB, 0xAA}}},
+        {"10-10-10",
+         32,
+         {0x3FF00000, 0x000FFC00, 0x000003FF},
+         {0x3FF00000, 0x00080200},
+         {{255, 0, 0}, {0, 128, 128}}},
+        {"a zero mask reads 0", 32, {0x00FF0000, 0, 0x000000FF}, {0x00123456}, {{0x12, 0, 0x56}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BmpSpec spec;
+        spec.width = static_cast<int32_t>(c.pixels.size());
+        spec.bitsPerPixel = static_cast<uint16_t>(c.bpp);
+        spec.compression = 3;
+        spec.masks = c.masks;
+        spec.pixels = StoredRows(spec.width, 1, c.bpp, [&](int x, int) { return c.pixels[x]; });
+        for (bool fileHeader : {true, false}) {
+            spec.fileHeader = fileHeader;
+            ExpectPicture(Decode(BuildBmp(spec)), spec.width, 1,
+                          [&](int x, int) { return c.expected[x]; });
+        }
+    }
+}
+
+TEST(BmpDecoder, TopDownIsFlippedToBottomUp) {
+    BmpSpec spec;
+    spec.width = 3;
+    spec.height = -4;
+    spec.pixels = StoredRows(3, 4, 24, [](int x, int y) { return uint32_t(y * 50 + x); });
+    // Stored row 0 is the top row: it comes out last.
+    ExpectPicture(Decode(BuildBmp(spec)), 3, 4, [](int x, int y) {
+        return Rgb{0, 0, (3 - y) * 50 + x};
+    });
+}
+
+TEST(BmpDecoder, ColourTableRule) {
+    struct Case {
+        const char* name;
+        uint32_t headerSize;
+        int bpp;
+        uint32_t colorsUsed;
+        int entries; // colour-table entries written
+    };
+    const Case cases[] = {
+        {"8-bit, 16 used", 40, 8, 16, 16},   {"4-bit, 3 used", 40, 4, 3, 3},
+        {"8-bit, none said", 40, 8, 0, 256}, {"core 8-bit", 12, 8, 0, 256},
+        {"24-bit, 2 used", 40, 24, 2, 2},    {"32-bit, 5 used", 40, 32, 5, 5},
+        {"16-bit, 1 used", 40, 16, 1, 1},
+    };
+    for (const Case& c : cases) {
+        for (bool fileHeader : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (fileHeader ? " BM" : " bare"));
+            BmpSpec spec;
+            spec.headerSize = c.headerSize;
+            spec.fileHeader = fileHeader;
+            spec.width = 5;
+            spec.height = 2;
+            spec.bitsPerPixel = static_cast<uint16_t>(c.bpp);
+            spec.colorsUsed = c.colorsUsed;
+            spec.palette = Palette(c.entries, c.headerSize == 12 ? 3 : 4);
+            // Paletted: indexes run past the table, and read as black there.
+            const int limit = c.bpp == 4 ? 16 : 200;
+            auto value = [&](int x, int y) { return uint32_t((x * 37 + y * 11) % limit); };
+            spec.pixels = StoredRows(5, 2, c.bpp, value);
+            ExpectPicture(Decode(BuildBmp(spec)), 5, 2, [&](int x, int y) {
+                const int v = static_cast<int>(value(x, y));
+                if (c.bpp == 16) {
+                    return Rgb{0, (((v >> 5) & 31) * 255 + 15) / 31, ((v & 31) * 255 + 15) / 31};
+                }
+                if (c.bpp > 8) {
+                    return Rgb{0, 0, v};
+                }
+                return v < c.entries ? PaletteColour(v) : Rgb{0, 0, 0};
+            });
+        }
+    }
+}
+
+// RLE pictures as palette indexes, bottom row first; -1 is a pixel no run reached (black).
+struct RleCase {
+    const char* name;
+    int bpp;
+    int width;
+    int height;
+    Bytes data;
+    std::vector<int> indexes;
+};
+
+TEST(BmpDecoder, RunLengthEscapes) {
+    const RleCase cases[] = {
+        {"runs and end of line", 8, 4, 2, {2, 5, 2, 6, 0, 0, 4, 7, 0, 1}, {5, 5, 6, 6, 7, 7, 7, 7}},
+        {"absolute run of odd length is padded",
+         8,
+         4,
+         2,
+         {0, 3, 1, 2, 3, 0, 1, 9, 0, 0, 0, 4, 4, 5, 6, 7, 0, 1},
+         {1, 2, 3, 9, 4, 5, 6, 7}},
+        {"delta", 8, 4, 2, {1, 1, 0, 2, 2, 1, 1, 3, 0, 1}, {1, -1, -1, -1, -1, -1, -1, 3}},
+        {"early end of bitmap", 8, 4, 2, {2, 8, 0, 1}, {8, 8, -1, -1, -1, -1, -1, -1}},
+        {"run past the row is cut", 8, 4, 2, {6, 4, 0, 0, 1, 2, 0, 1}, {4, 4, 4, 4, 2, -1, -1, -1}},
+        {"absolute run past the row is cut",
+         8,
+         4,
+         2,
+         {0, 6, 1, 2, 3, 4, 5, 6, 0, 0, 1, 3, 0, 1},
+         {1, 2, 3, 4, 3, -1, -1, -1}},
+        {"delta past the row then a run",
+         8,
+         4,
+         2,
+         {0, 2, 9, 0, 3, 3, 0, 0, 1, 5, 0, 1},
+         {-1, -1, -1, -1, 5, -1, -1, -1}},
+        {"delta past the picture ends it",
+         8,
+         4,
+         2,
+         {1, 1, 0, 2, 0, 5, 1, 2},
+         {1, -1, -1, -1, -1, -1, -1, -1}},
+        {"last row ended without end of bitmap", 8, 2, 2, {2, 1, 0, 0, 2, 2, 0, 0}, {1, 1, 2, 2}},
+        {"4-bit runs alternate nibbles",
+         4,
+         5,
+         2,
+         {5, 0x12, 0, 0, 0, 5, 0x34, 0x56, 0x70, 0, 0, 1},
+         {1, 2, 1, 2, 1, 3, 4, 5, 6, 7}},
+        {"4-bit absolute run of two bytes is not padded",
+         4,
+         5,
+         2,
+         {0, 4, 0x9A, 0xBC, 1, 0xD0, 0, 0, 0, 2, 1, 0, 3, 0xEF, 0, 1},
+         {9, 10, 11, 12, 13, -1, 14, 15, 14, -1}},
+        {"4-bit run past the row is cut", 4, 3, 1, {7, 0x12, 0, 1}, {1, 2, 1}},
+    };
+    for (const RleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        BmpSpec spec;
+        spec.width = c.width;
+        spec.height = c.height;
+        spec.bitsPerPixel = static_cast<uint16_t>(c.bpp);
+        spec.compression = c.bpp == 8 ? 1 : 2;
+        spec.palette = Palette(1 << c.bpp, 4);
+        spec.pixels = c.data;
+        ExpectPicture(Decode(BuildBmp(spec)), c.width, c.height, [&](int x, int y) {
+            const int i = c.indexes[static_cast<size_t>(y * c.width + x)];
+            return i < 0 ? Rgb{0, 0, 0} : PaletteColour(i);
+        });
+    }
+}
+
+TEST(BmpDecoder, RunLengthIndexPastTableIsBlack) {
+    BmpSpec spec;
+    spec.width = 3;
+    spec.bitsPerPixel = 8;
+    spec.compression = 1;
+    spec.colorsUsed = 2;
+    spec.palette = Palette(2, 4);
+    spec.pixels = {1, 1, 1, 200, 1, 0, 0, 1};
+    ExpectPicture(Decode(BuildBmp(spec)), 3, 1, [](int x, int) {
+        return x == 1 ? Rgb{0, 0, 0} : PaletteColour(x == 0 ? 1 : 0);
+    });
+}
+
+BmpSpec Plain24(int width, int height) {
+    BmpSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.pixels = StoredRows(width, height, 24, [](int, int) { return 0x123456u; });
+    return spec;
+}
+
+BmpSpec Rle8(int width, int height, Bytes data) {
+    BmpSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.bitsPerPixel = 8;
+    spec.compression = 1;
+    spec.palette = Palette(256, 4);
+    spec.pixels = std::move(data);
+    return spec;
+}
+
+TEST(BmpDecoder, MalformedFiles) {
+    struct Case {
+        const char* name;
+        Bytes file;
+        BmpStatus expected;
+    };
+    auto with = [](BmpSpec spec, auto change) {
+        change(spec);
+        return BuildBmp(spec);
+    };
+    auto cut = [](Bytes file, size_t drop) {
+        file.resize(file.size() - drop);
+        return file;
+    };
+    auto header = [&](uint32_t size) {
+        return with(Plain24(2, 2), [size](BmpSpec& s) { s.headerSize = size; });
+    };
+    const BmpStatus unknown = BmpStatus::UnknownFormat;
+    const BmpStatus conversion = BmpStatus::ConversionError;
+    const Case cases[] = {
+        {"no bytes", {}, unknown},
+        {"only BM", {'B', 'M'}, unknown},
+        {"file header cut before the header size", cut(BuildBmp(Plain24(2, 2)), 54), unknown},
+        {"108-byte header", header(108), unknown},
+        {"124-byte header", header(124), unknown},
+        {"64-byte header", header(64), unknown},
+        {"header size 0", header(0), unknown},
+        {"bare, 124-byte header",
+         with(Plain24(2, 2), [](BmpSpec& s) { s.headerSize = 124, s.fileHeader = false; }),
+         unknown},
+        {"file ends inside the info header", cut(BuildBmp(Plain24(1, 1)), 4 + 20), conversion},
+        {"file ends inside the core header",
+         cut(with(Plain24(1, 1), [](BmpSpec& s) { s.headerSize = 12; }), 4 + 6), conversion},
+        {"pixel offset past the end",
+         with(Plain24(2, 2), [](BmpSpec& s) { s.pixelOffset = 100000; }), conversion},
+        {"pixel offset at the end", with(Plain24(2, 2), [](BmpSpec& s) { s.pixelOffset = 70; }),
+         conversion},
+        {"pixel data one byte short", cut(BuildBmp(Plain24(5, 3)), 1), conversion},
+        {"bare pixel data one byte short",
+         cut(with(Plain24(3, 3), [](BmpSpec& s) { s.fileHeader = false; }), 1), conversion},
+        {"width 0", with(Plain24(2, 2), [](BmpSpec& s) { s.width = 0; }), conversion},
+        {"negative width", with(Plain24(2, 2), [](BmpSpec& s) { s.width = -2; }), conversion},
+        {"height 0", with(Plain24(2, 2), [](BmpSpec& s) { s.height = 0; }), conversion},
+        {"most negative height", with(Plain24(2, 2), [](BmpSpec& s) { s.height = INT32_MIN; }),
+         conversion},
+        {"2 bits per pixel", with(Plain24(2, 2), [](BmpSpec& s) { s.bitsPerPixel = 2; }),
+         conversion},
+        {"0 bits per pixel", with(Plain24(2, 2), [](BmpSpec& s) { s.bitsPerPixel = 0; }),
+         conversion},
+        {"48 bits per pixel", with(Plain24(2, 2), [](BmpSpec& s) { s.bitsPerPixel = 48; }),
+         conversion},
+        {"JPEG compression", with(Plain24(2, 2), [](BmpSpec& s) { s.compression = 4; }),
+         conversion},
+        {"compression 7", with(Plain24(2, 2), [](BmpSpec& s) { s.compression = 7; }), conversion},
+        {"RLE8 at 4 bits", with(Rle8(2, 1, {0, 1}), [](BmpSpec& s) { s.bitsPerPixel = 4; }),
+         conversion},
+        {"RLE4 at 8 bits", with(Rle8(2, 1, {0, 1}), [](BmpSpec& s) { s.compression = 2; }),
+         conversion},
+        {"bit fields at 24 bits", with(Plain24(2, 2), [](BmpSpec& s) { s.compression = 3; }),
+         conversion},
+        {"bit fields without their masks",
+         with(Plain24(1, 1),
+              [](BmpSpec& s) {
+                  s.bitsPerPixel = 32;
+                  s.compression = 3;
+                  s.pixels.clear();
+              }),
+         conversion},
+        {"top-down RLE", BuildBmp(Rle8(2, -1, {0, 1})), conversion},
+        {"colour table longer than the file",
+         with(Plain24(2, 2), [](BmpSpec& s) { s.colorsUsed = 1000; }), conversion},
+        {"colour table count overflows",
+         with(Plain24(2, 2), [](BmpSpec& s) { s.colorsUsed = 0xFFFFFFFFu; }), conversion},
+        {"core 8-bit without its table",
+         with(Plain24(2, 2),
+              [](BmpSpec& s) {
+                  s.headerSize = 12;
+                  s.bitsPerPixel = 8;
+              }),
+         conversion},
+        {"huge sizes, little data",
+         with(Plain24(2, 2),
+              [](BmpSpec& s) {
+                  s.width = INT32_MAX;
+                  s.height = INT32_MAX;
+              }),
+         conversion},
+        {"RLE data cut inside a pair", BuildBmp(Rle8(4, 1, {2, 5, 1})), conversion},
+        {"RLE data cut inside an absolute run", BuildBmp(Rle8(4, 1, {0, 5, 1, 2})), conversion},
+        {"RLE data cut inside a delta", BuildBmp(Rle8(4, 2, {0, 2, 1})), conversion},
+        {"RLE data end before the picture is filled", BuildBmp(Rle8(4, 2, {2, 5})), conversion},
+        {"RLE sizes past any block", BuildBmp(Rle8(INT32_MAX, INT32_MAX, {0, 1})),
+         BmpStatus::OutOfMemory},
+        {"RLE 65535 x 65535", BuildBmp(Rle8(65535, 65535, {0, 1})), BmpStatus::OutOfMemory},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Decode(c.file).status, c.expected);
+    }
+}
+
+} // namespace

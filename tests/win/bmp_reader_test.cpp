@@ -1,0 +1,76 @@
+#include "resources/bmp_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "tests/win/bmp_scratch.h"
+#include "tests/win/message_recorder.h"
+
+namespace {
+
+TEST(BmpReader, ReadsInBinaryModePastA1AByte) {
+    BmpScratch scratch;
+    MessageRecorder boxes;
+    // Every byte of the first pixel is 0x1A, which ends a text-mode stream.
+    BmpSpec spec;
+    spec.width = 2;
+    spec.height = 2;
+    spec.pixels = StoredRows(2, 2, 24, [](int x, int y) {
+        return x + y == 0 ? 0x1A1A1Au : static_cast<uint32_t>(0x102030 * (x + 2 * y));
+    });
+    const std::string path = scratch.Write("eof.bmp", BuildBmp(spec));
+    RgbImage* image = ReadBmpImage(path.c_str());
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(image->width, 2);
+    EXPECT_EQ(image->height, 2);
+    const unsigned char expected[12] = {0x1A, 0x1A, 0x1A, 0x10, 0x20, 0x30,
+                                        0x20, 0x40, 0x60, 0x30, 0x60, 0x90};
+    EXPECT_EQ(memcmp(image->pixels, expected, sizeof(expected)), 0);
+    free(image->pixels);
+    free(image);
+}
+
+TEST(BmpReader, EachFailureShowsItsOneBox) {
+    BmpScratch scratch;
+    BmpSpec v4;
+    v4.headerSize = 108;
+    BmpSpec huge;
+    huge.width = 65535;
+    huge.height = 65535;
+    huge.bitsPerPixel = 8;
+    huge.compression = 1;
+    huge.palette = Bytes(1024, 0);
+    huge.pixels = {0, 1};
+    const Bytes full = Gradient24(5, 3);
+    const std::string longMissing = scratch.Path(std::string(300, 'p') + "%s%n.bmp");
+    struct Case {
+        std::string path;
+        std::string text;
+    };
+    const std::string empty = scratch.Write("empty.bmp", {});
+    const Case cases[] = {
+        {empty, "Failed to open DIB file " + empty + ".\n"},
+        {longMissing, "Failed to open DIB file " + longMissing + ".\n"},
+        {scratch.Write("v4.bmp", BuildBmp(v4)), "Unknown DIB file format."},
+        {scratch.Write("huge.bmp", BuildBmp(huge)), "Out of memory."},
+        {scratch.Write("short.bmp", Bytes(full.begin(), full.end() - 1)),
+         "Image file conversion error."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        MessageRecorder boxes;
+        EXPECT_EQ(ReadBmpImage(c.path.c_str()), nullptr);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        const RecordedBox& box = boxes.boxes()[0];
+        EXPECT_EQ(box.text, c.text);
+        EXPECT_EQ(box.caption, "Error");
+        EXPECT_EQ(box.flags, static_cast<UINT>(MB_OK));
+        EXPECT_EQ(box.owner, GetFocus());
+    }
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+#include "scene/interval_timer.h"
+
+#include "app/platform.h"
+
+#include <mmsystem.h>
+
+static int64_t ReadCounter() {
+    LARGE_INTEGER count;
+    QueryPerformanceCounter(&count);
+    return count.QuadPart;
+}
+
+IntervalTimer::IntervalTimer() : startMillis(0), startCount(0) {
+    LARGE_INTEGER ticksPerSecond;
+    if (QueryPerformanceFrequency(&ticksPerSecond) != 0) {
+        frequency = ticksPerSecond.QuadPart;
+        startCount = ReadCounter();
+        usesCounter = true;
+        secondsPerTick = static_cast<float>(1.0 / static_cast<double>(frequency));
+    } else {
+        usesCounter = false;
+        startMillis = timeGetTime();
+        frequency = 1000;
+        secondsPerTick = 0.001f;
+    }
+}
+
+float IntervalTimer::Elapsed() {
+    if (usesCounter) {
+        return CounterSeconds(startCount, ReadCounter(), secondsPerTick);
+    }
+    return MillisecondSeconds(startMillis, timeGetTime(), secondsPerTick);
+}
+
+void IntervalTimer::Restart() {
+    if (usesCounter) {
+        startCount = ReadCounter();
+    } else {
+        startMillis = timeGetTime();
+    }
+}

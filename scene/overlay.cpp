@@ -1,0 +1,93 @@
+// The closing steps of a frame: its measurement, the three statistics rows and the help panel.
+#include "scene/scene.h"
+
+#include <cstring>
+
+#include "app/settings.h"
+#include "app/window_procedure.h"
+#include "resources/bitmap_font.h"
+#include "scene/frame_statistics.h"
+#include "scene/number_text.h"
+
+static const int keyH = 0x48;
+
+namespace {
+
+struct PanelRow {
+    int row;
+    int column;
+    int set;
+    const char* english;
+    const char* slovak;
+};
+
+const int creditRow = 4;
+
+const PanelRow panelRows[] = {
+    {3, 15, 0, "Program: Vellicor", "Program: Vellicor"},
+    {creditRow, 8, 0, "Programmer: the Vellicor developers, vellicor.example.org",
+     "Naprogramoval: the Vellicor developers, vellicor.example.org"},
+    {5, 10, 0, "Controls:", "Pouzivane klavesy:"},
+    {6, 15, 1, "P - on/off wire frame", "P - zapne/vypne zobrazovanie ciar"},
+    {7, 15, 1, "L - on/off lighting", "L - zapne/vypne svetlo"},
+    {8, 15, 1, "T - show maked texture", "T - zobrazy vytvorenu texturu"},
+    {9, 15, 1, "0,1,..,9 - set size of texture on 2^key",
+     "0,1,..,9 - nastavuje velkost textury na 2^klavesu"},
+    {10, 15, 1, "1. row - FPS", "1. riadok - FPS"},
+    {11, 15, 1, "2. row - time to copy screen to texture",
+     "2. riadok - cas potrebny na skopirovanie do textury"},
+    {12, 15, 1, "3. row - size of texture", "3. riadok - velkost textury"},
+    {13, 15, 1, "H - help", "H - help"},
+};
+
+} // namespace
+
+void Scene::DrawOverlay() {
+    font->Begin();
+
+    const float elapsed = frameTimer.Elapsed();
+    frameTimer.Restart();
+    MeasureFrame(elapsed, framesPerSecond, fpsTime, fpsFrames, displayedFps);
+
+    // One buffer for the three rows, each printed straight from it.
+    FormatNumberText(displayedFps, textBuffer);
+    font->Print(0, 0, textBuffer, 0);
+    FormatNumberText(static_cast<double>(copyTime) * 1000.0, textBuffer);
+    std::memcpy(textBuffer + std::strlen(textBuffer), " ms", 4);
+    font->Print(0, 1, textBuffer, 0);
+    FormatNumberText(textureSize, textBuffer);
+    font->Print(0, 2, textBuffer, 0);
+
+    if (KeyTable[keyH]) {
+        DrawHelpPanel();
+    }
+    font->End();
+}
+
+void Scene::DrawHelpPanel() {
+    // Black at alpha 0.6 leaves 40 percent of what lies behind.
+    glDisable(GL_TEXTURE_2D);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.6f);
+    glLoadIdentity();
+    glBegin(GL_QUADS);
+    glVertex2i(80, 400);
+    glVertex2i(800, 400);
+    glVertex2i(800, 555);
+    glVertex2i(80, 555);
+    glEnd();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_COLOR);
+    glEnable(GL_TEXTURE_2D);
+
+    const bool english = DisplaySettings.english != 0;
+    for (const PanelRow& line : panelRows) {
+        if (line.row == creditRow) {
+            glColor3f(0.9f, 0.9f, 1.0f);
+        }
+        font->Print(line.column, line.row, english ? line.english : line.slovak, line.set);
+        if (line.row == creditRow) {
+            glColor3f(1.0f, 1.0f, 1.0f);
+        }
+    }
+}

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The real program, driven by keys on the session's display: the cube with the globe and the
+# three rows, the help panel in both languages, the texture size, lighting, wireframe and F1.
+# Screenshots of the client area stay in BUILD/screenshots.
+#   scene.sh BUILD   (DISPLAY, WINEPREFIX and a running wineserver come from the session)
+set -uo pipefail
+build=$(cd "${1:?build folder}" && pwd)
+top=$(cd "$(dirname "$0")/../.." && pwd)
+exe="$build/vellicor.exe"
+shots="$build/screenshots"
+font_sheet="$top/data/font.bmp"
+mkdir -p "$shots"
+source "$top/tests/e2e/scene_helpers.sh"
+
+run=$(mktemp -d)
+cleanup() {
+    if [ -n "$program_pid" ]; then
+        kill "$program_pid" 2>/dev/null
+        wait "$program_pid" 2>/dev/null
+    fi
+    rm -rf "$run" "$shots/.root.png" "$shots/.check.log"
+}
+trap cleanup EXIT
+
+# A copy of the data with settings of our own, so that no question is asked.
+cp -r "$top/data" "$run/data"
+printf 'width = 800\nheight = 600\ncolorbit = 16\nfullscreen = n\nlanguage = 0\n' \
+    >"$run/data/init.txt"
+program_start "$run"
+
+echo "start: the cube with the globe, and the three rows"
+wait_for 30 cube
+wait_for 10 text 2 0 0 "256."
+shot start
+check cube "$shots/start.png" || fail "no cube with the globe"
+check text "$shots/start.png" 2 0 0 "256." || fail "third row"
+check printed "$shots/start.png" 0 || fail "first row"
+check suffix "$shots/start.png" 1 " ms" || fail "second row"
+first="$shots/start.png"
+
+echo "H: the help panel, in English, then in Slovak after Ctrl+L"
+# The title, the heading and one key line of a shot of the panel.
+panel_reads() { # SHOT HEADING KEY-ROW KEY-LINE
+    check text "$1" 3 15 0 "Program: Vellicor" || fail "title row in $1"
+    check text "$1" 5 10 0 "$2" || fail "heading in $1"
+    check text "$1" "$3" 15 1 "$4" || fail "key line in $1"
+}
+switch_language() {
+    xdotool keydown ctrl
+    press l
+    xdotool keyup ctrl
+}
+xdotool keydown h
+wait_for 10 text 3 15 0 "Program: Vellicor"
+shot help_english
+panel_reads "$shots/help_english.png" "Controls:" 6 "P - on/off wire frame"
+check text "$shots/help_english.png" 4 8 0 \
+    "Programmer: the Vellicor developers, vellicor.example.org" 0.9 0.9 1 || fail "credit row"
+switch_language
+wait_for 10 text 5 10 0 "Pouzivane klavesy:"
+shot help_slovak
+panel_reads "$shots/help_slovak.png" "Pouzivane klavesy:" 7 "L - zapne/vypne svetlo"
+switch_language
+wait_for 10 text 5 10 0 "Controls:"
+xdotool keyup h
+wait_for 10 notext 3 15 0 "Program: Vellicor"
+
+echo "5: the third row reads 32., and T shows the 32-pixel copy"
+xdotool keydown 5
+wait_for 10 text 2 0 0 "32."
+xdotool keyup 5
+xdotool keydown t
+wait_for 10 preview 32 filled
+xdotool keyup t
+shot size32
+check text "$shots/size32.png" 2 0 0 "32." || fail "the size stays after the key"
+
+echo "L: lighting off and on again, seen on the cube's faces"
+wait_for 60 lighting on
+shot lit
+press l
+wait_for 10 lighting off
+shot unlit
+press l
+wait_for 60 lighting on
+
+echo "P: the globe drawn as lines, seen in the copy"
+xdotool keydown 8
+wait_for 10 text 2 0 0 "256."
+xdotool keyup 8
+xdotool keydown t
+wait_for 10 preview 256 filled
+press p
+wait_for 10 preview 256 wire
+shot wireframe
+press p
+wait_for 10 preview 256 filled
+xdotool keyup t
+
+echo "F1: a new window and scene keep the orientation and the texture size"
+xdotool keydown 5
+wait_for 10 text 2 0 0 "32."
+xdotool keyup 5
+wait_for 60 turned "$first"
+shot before_f1
+old_window=$program_window
+press F1
+# This display has no 800 x 600 mode: the program says so and offers the window (Yes).
+for caption in 'Chyba pri inicializacii grafickeho rezimu' 'Chyba'; do
+    answer_box "$caption" Return
+done
+wait_window "$old_window"
+wait_for 30 cube
+shot after_f1
+check text "$shots/after_f1.png" 2 0 0 "32." || fail "texture size after F1"
+check continued "$shots/after_f1.png" "$shots/before_f1.png" "$first" ||
+    fail "orientation after F1"
+
+program_stop
+echo "scene: all checks passed; screenshots in $shots"

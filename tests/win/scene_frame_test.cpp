@@ -1,0 +1,328 @@
+// What a frame puts into the back buffer and into texture object 0, read back as pixels.
+#include "tests/win/scene_fixture.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/settings.h"
+#include "app/window_procedure.h"
+#include "resources/bitmap_font.h"
+#include "scene/number_text.h"
+
+namespace {
+
+const unsigned char globeBackground[3] = {0, 0, 102}; // clear colour (0, 0, 0.4)
+
+bool IsBackground(const unsigned char* pixel) {
+    return std::abs(pixel[0] - globeBackground[0]) <= 1 &&
+           std::abs(pixel[1] - globeBackground[1]) <= 1 &&
+           std::abs(pixel[2] - globeBackground[2]) <= 1;
+}
+
+TEST_F(SceneTest, CopyTakesTheSizeOfTheHeldDigits) {
+    MakeScene();
+    struct Case {
+        std::vector<int> held;
+        int size;
+    };
+    const Case cases[] = {
+        {{'1'}, 2},  {{'2'}, 4},      {{'3'}, 8},        {{'4'}, 16},  {{'5'}, 32},
+        {{'6'}, 64}, {{'7'}, 128},    {{'8'}, 256},      {{'9'}, 512}, {{'0'}, 1},
+        {{}, 1},     {{'3', '7'}, 8}, {{'0', '9'}, 512}, {{}, 512},
+    };
+    for (const Case& c : cases) {
+        for (int key : c.held) {
+            KeyTable[key] = 1;
+        }
+        scene->DrawFrame();
+        for (int key : c.held) {
+            EXPECT_EQ(KeyTable[key], 1) << "digits are only read";
+            KeyTable[key] = 0;
+        }
+        EXPECT_EQ(textureSize, c.size);
+        int width = 0;
+        int height = 0;
+        CopiedImage(&width, &height);
+        EXPECT_EQ(width, c.size);
+        EXPECT_EQ(height, c.size);
+        GLint filter = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+        EXPECT_EQ(filter, GL_LINEAR);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filter);
+        EXPECT_EQ(filter, GL_LINEAR);
+        EXPECT_GE(copyTime, 0.0f);
+    }
+}
+
+TEST_F(SceneTest, GlobePassFillsTheSquare) {
+    MakeScene();
+    for (int size : {256, 64}) {
+        textureSize = size;
+        scene->ApplySceneKeys();
+        scene->DrawGlobePass();
+        const std::vector<unsigned char> square = context.Pixels(0, 0, size, size);
+        // The globe's outline: radius 10 at distance 35 under a 45-degree field of view.
+        const double radius = size / 2.0 * (10 / std::sqrt(35.0 * 35 - 100)) / HalfFieldTangent();
+        int inside = 0;
+        int insideBackground = 0;
+        long sum = 0;
+        long sumOfSquares = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const unsigned char* pixel = &square[(static_cast<size_t>(y) * size + x) * 3];
+                const double distance = std::hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0);
+                if (distance > radius + 2) {
+                    EXPECT_TRUE(IsBackground(pixel)) << size << ": " << x << "," << y;
+                } else if (distance < radius - 2) {
+                    ++inside;
+                    insideBackground += IsBackground(pixel) ? 1 : 0;
+                    const int grey = pixel[0] + pixel[1] + pixel[2];
+                    sum += grey;
+                    sumOfSquares += static_cast<long>(grey) * grey;
+                }
+            }
+        }
+        ASSERT_GT(inside, 0);
+        EXPECT_LT(insideBackground, inside / 50) << size;
+        // The textured globe is a picture, not one flat colour.
+        const double mean = static_cast<double>(sum) / inside;
+        const double spread = std::sqrt(static_cast<double>(sumOfSquares) / inside - mean * mean);
+        EXPECT_GT(spread, 20) << size;
+    }
+}
+
+// Bilinear texel of image (width x width) at texture coordinate (s, t), channel c.
+double Sample(const std::vector<unsigned char>& image, int width, double s, double t, int c) {
+    const double x = s * width - 0.5;
+    const double y = t * width - 0.5;
+    const int x0 = static_cast<int>(std::floor(x));
+    const int y0 = static_cast<int>(std::floor(y));
+    const double fx = x - x0;
+    const double fy = y - y0;
+    auto texel = [&](int tx, int ty) {
+        return static_cast<double>(image[(static_cast<size_t>(ty) * width + tx) * 3 + c]);
+    };
+    return (1 - fy) * ((1 - fx) * texel(x0, y0) + fx * texel(x0 + 1, y0)) +
+           fy * ((1 - fx) * texel(x0, y0 + 1) + fx * texel(x0 + 1, y0 + 1));
+}
+
+TEST_F(SceneTest, CubeFacesCarryTheCopiedPicture) {
+    MakeScene();
+    // Angles that turn each face square to the eye, and the texture corners it then shows at
+    // the lower left, lower right, upper right and upper left of the screen.
+    struct Facing {
+        int face;
+        float spin, tilt;
+        float corners[4][2];
+    };
+    const Facing facings[] = {
+        {1, 180, 0, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+        {2, 0, 0, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+        {3, 0, 90, {{1, 1}, {0, 1}, {0, 0}, {1, 0}}},
+        {4, 0, 270, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+        {5, 90, 0, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+        {6, 270, 0, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+    };
+    // The face's half edge in pixels: 10 units at distance 35.
+    const double half = 10 / 35.0 / HalfFieldTangent() * 300;
+    for (const Facing& facing : facings) {
+        SCOPED_TRACE(testing::Message() << "face " << facing.face);
+        // The frame adds the first frame's steps before it draws the cube.
+        Rewind();
+        spinAngle = facing.spin - 9.0f / 200.0f;
+        tiltAngle = facing.tilt - 5.0f / 200.0f;
+        scene->DrawFrame();
+        int width = 0;
+        int height = 0;
+        const std::vector<unsigned char> copied = CopiedImage(&width, &height);
+        ASSERT_EQ(width, 256);
+        double totalError = 0;
+        int samples = 0;
+        int globeSamples = 0;
+        for (int row = 1; row < 20; ++row) {
+            for (int column = 1; column < 20; ++column) {
+                const double u = column / 20.0;
+                const double v = row / 20.0;
+                const double weights[4] = {(1 - u) * (1 - v), u * (1 - v), u * v, (1 - u) * v};
+                double s = 0;
+                double t = 0;
+                for (int k = 0; k < 4; ++k) {
+                    s += weights[k] * facing.corners[k][0];
+                    t += weights[k] * facing.corners[k][1];
+                }
+                const int x = static_cast<int>(std::lround(400 + (2 * u - 1) * half - 0.5));
+                const int y = static_cast<int>(std::lround(300 + (2 * v - 1) * half - 0.5));
+                const GlContext::Rgb pixel = context.Pixel(x, y);
+                const int channels[3] = {pixel.r, pixel.g, pixel.b};
+                for (int c = 0; c < 3; ++c) {
+                    totalError += std::fabs(channels[c] - Sample(copied, width, s, t, c));
+                }
+                const unsigned char shown[3] = {static_cast<unsigned char>(pixel.r),
+                                                static_cast<unsigned char>(pixel.g),
+                                                static_cast<unsigned char>(pixel.b)};
+                globeSamples += IsBackground(shown) ? 0 : 1;
+                ++samples;
+            }
+        }
+        // Lit face on: ambient and diffuse together saturate, so the picture shows unchanged.
+        EXPECT_LT(totalError / (samples * 3), 8.0);
+        EXPECT_GT(globeSamples, samples / 3) << "the globe, not only its background, is compared";
+    }
+}
+
+// The share of the globe's background among the picture's non-black pixels.
+double BackgroundShare(const std::vector<unsigned char>& pixels) {
+    int shown = 0;
+    int background = 0;
+    for (size_t k = 0; k < pixels.size(); k += 3) {
+        if (pixels[k] + pixels[k + 1] + pixels[k + 2] > 6) {
+            ++shown;
+            background += IsBackground(&pixels[k]) ? 1 : 0;
+        }
+    }
+    return shown == 0 ? 0 : static_cast<double>(background) / shown;
+}
+
+TEST_F(SceneTest, LightingKeyActsInItsOwnFrame) {
+    MakeScene();
+    // Turned by 45 degrees, no face is lit to saturation: the globe's background, pure blue in
+    // the copy, shows darker on every face while lit, and at its full blue only when unlit.
+    for (bool pressed : {false, true}) {
+        Rewind();
+        spinAngle = 45.0f - 9.0f / 200.0f;
+        KeyTable['L'] = pressed ? 1 : 0;
+        scene->DrawFrame();
+        EXPECT_EQ(scene->lightingOn, !pressed);
+        const double share = BackgroundShare(context.Pixels(0, 0, 800, 600));
+        if (pressed) {
+            EXPECT_GT(share, 0.3);
+        } else {
+            EXPECT_LT(share, 0.01);
+        }
+        scene->lightingOn = true;
+    }
+}
+
+TEST_F(SceneTest, WireframeDrawsTheGlobeAsLinesOnAFilledCube) {
+    MakeScene();
+    for (bool pressed : {false, true}) {
+        KeyTable['P'] = pressed ? 1 : 0;
+        Rewind();
+        scene->DrawFrame();
+        EXPECT_EQ(scene->wireframeOn, pressed);
+        int width = 0;
+        int height = 0;
+        const double share = BackgroundShare(CopiedImage(&width, &height));
+        if (pressed) {
+            EXPECT_GT(share, 0.75) << "lines leave most of the globe's square blue";
+        } else {
+            EXPECT_LT(share, 0.66) << "the filled globe covers a third of it";
+        }
+        // The face in front is filled in both modes: its middle is not the black background.
+        const GlContext::Rgb middle = context.Pixel(400, 300);
+        EXPECT_GT(middle.r + middle.g + middle.b, 6);
+        scene->wireframeOn = false;
+    }
+}
+
+TEST_F(SceneTest, PreviewShowsTheCopyAtItsRealSize) {
+    MakeScene();
+    KeyTable['T'] = 1;
+    for (int size : {256, 32, 1}) {
+        textureSize = size;
+        scene->DrawFrame();
+        int width = 0;
+        int height = 0;
+        const std::vector<unsigned char> copied = CopiedImage(&width, &height);
+        ASSERT_EQ(width, size);
+        const std::vector<unsigned char> shown = context.Pixels(10, 10, size, size);
+        int worst = 0;
+        for (size_t k = 0; k < copied.size(); ++k) {
+            worst = std::max(worst, std::abs(copied[k] - shown[k]));
+        }
+        EXPECT_LE(worst, 1) << size;
+        // Just outside the quad the cube pass's black background stays.
+        const GlContext::Rgb outside = context.Pixel(10 + size, 9);
+        EXPECT_EQ(outside.r + outside.g + outside.b, 0) << size;
+    }
+}
+
+TEST_F(SceneTest, HelpPanelDarkensToFortyPercent) {
+    MakeScene();
+    // A strip of the panel's lowest rows over the cube where no text of either language lies.
+    const int x = 480;
+    const int y = 400;
+    const int width = 120;
+    const int height = 8;
+    for (int english : {1, 0}) {
+        DisplaySettings.english = english;
+        KeyTable['H'] = 0;
+        Rewind();
+        scene->DrawFrame();
+        const std::vector<unsigned char> plain = context.Pixels(x, y, width, height);
+        KeyTable['H'] = 1;
+        Rewind();
+        scene->DrawFrame();
+        const std::vector<unsigned char> darkened = context.Pixels(x, y, width, height);
+        long brightness = 0;
+        int worst = 0;
+        for (size_t k = 0; k < plain.size(); ++k) {
+            brightness += plain[k];
+            worst = std::max(
+                worst, static_cast<int>(std::lround(std::fabs(darkened[k] - 0.4 * plain[k]))));
+        }
+        EXPECT_GT(brightness / static_cast<long>(plain.size()), 20) << "the cube lies behind";
+        EXPECT_LE(worst, 2) << english;
+        // Just below the panel nothing is darkened.
+        EXPECT_EQ(context.Pixels(x, y - 4, width, 4), [&] {
+            KeyTable['H'] = 0;
+            Rewind();
+            scene->DrawFrame();
+            return context.Pixels(x, y - 4, width, 4);
+        }()) << english;
+    }
+}
+
+// The pixels of the three statistics rows.
+std::vector<unsigned char> StatisticsRows(const GlContext& context) {
+    return context.Pixels(0, 600 - 3 * 16, 200, 3 * 16);
+}
+
+TEST_F(SceneTest, StatisticsRowsAreWhiteTextOfTheFigures) {
+    MakeScene();
+    textureSize = 128;
+    scene->DrawFrame();
+    const std::vector<unsigned char> frame = StatisticsRows(context);
+
+    // The same three texts printed in white on black by the font itself.
+    char fps[30];
+    FormatNumberText(scene->displayedFps, fps);
+    char copy[30];
+    FormatNumberText(static_cast<double>(copyTime) * 1000, copy);
+    std::memcpy(copy + std::strlen(copy), " ms", 4);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    scene->font->Begin();
+    glColor3f(1, 1, 1);
+    scene->font->Print(0, 0, fps, 0);
+    scene->font->Print(0, 1, copy, 0);
+    scene->font->Print(0, 2, "128.", 0);
+    scene->font->End();
+    const std::vector<unsigned char> expected = StatisticsRows(context);
+    EXPECT_EQ(frame, expected) << fps << " / " << copy;
+
+    int white = 0;
+    for (size_t k = 0; k < frame.size(); k += 3) {
+        EXPECT_TRUE(frame[k] == frame[k + 1] && frame[k + 1] == frame[k + 2]) << "grey only";
+        white += frame[k] == 255 ? 1 : 0;
+    }
+    EXPECT_GT(white, 20);
+    // The first frame of a scene shows 0 until the first slow frame or the first window.
+    if (scene->displayedFps == 0) {
+        EXPECT_STREQ(fps, "0.");
+    }
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
+"$top/scripts/setup.sh"
 cmake --preset bench >build-bench.log 2>&1 || { cat build-bench.log; exit 1; }
 rm -f build-bench.log
 cmake --build --preset bench

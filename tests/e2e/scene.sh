@@ -11,6 +11,7 @@ shots="$build/screenshots"
 font_sheet="$top/data/font.bmp"
 mkdir -p "$shots"
 source "$top/tests/e2e/scene_helpers.sh"
+xset r off
 
 run=$(mktemp -d)
 cleanup() {
@@ -45,9 +46,9 @@ panel_reads() { # SHOT HEADING KEY-ROW KEY-LINE
     check text "$1" 5 10 0 "$2" || fail "heading in $1"
     check text "$1" "$3" 15 1 "$4" || fail "key line in $1"
 }
-switch_language() {
+switch_language() { # HEADING the panel shows afterwards
     xdotool keydown ctrl
-    press l
+    press_until l 10 text 5 10 0 "$1"
     xdotool keyup ctrl
 }
 xdotool keydown h
@@ -56,12 +57,10 @@ shot help_english
 panel_reads "$shots/help_english.png" "Controls:" 6 "P - on/off wire frame"
 check text "$shots/help_english.png" 4 8 0 \
     "Programmer: the Vellicor developers, vellicor.example.org" 0.9 0.9 1 || fail "credit row"
-switch_language
-wait_for 10 text 5 10 0 "Pouzivane klavesy:"
+switch_language "Pouzivane klavesy:"
 shot help_slovak
 panel_reads "$shots/help_slovak.png" "Pouzivane klavesy:" 7 "L - zapne/vypne svetlo"
-switch_language
-wait_for 10 text 5 10 0 "Controls:"
+switch_language "Controls:"
 xdotool keyup h
 wait_for 10 notext 3 15 0 "Program: Vellicor"
 
@@ -78,11 +77,9 @@ check text "$shots/size32.png" 2 0 0 "32." || fail "the size stays after the key
 echo "L: lighting off and on again, seen on the cube's faces"
 wait_for 60 lighting on
 shot lit
-press l
-wait_for 10 lighting off
+press_until l 10 lighting off
 shot unlit
-press l
-wait_for 60 lighting on
+press_until l 60 lighting on
 
 echo "P: the globe drawn as lines, seen in the copy"
 xdotool keydown 8
@@ -90,11 +87,9 @@ wait_for 10 text 2 0 0 "256."
 xdotool keyup 8
 xdotool keydown t
 wait_for 10 preview 256 filled
-press p
-wait_for 10 preview 256 wire
+press_until p 10 preview 256 wire
 shot wireframe
-press p
-wait_for 10 preview 256 filled
+press_until p 10 preview 256 filled
 xdotool keyup t
 
 echo "F1: a new window and scene keep the orientation and the texture size"
@@ -104,12 +99,13 @@ xdotool keyup 5
 wait_for 60 turned "$first"
 shot before_f1
 old_window=$program_window
-press F1
+xdotool keydown F1
 # This display has no 800 x 600 mode: the program says so and offers the window (Yes).
 for caption in 'Chyba pri inicializacii grafickeho rezimu' 'Chyba'; do
     answer_box "$caption" Return
 done
 wait_window "$old_window"
+xdotool keyup F1
 wait_for 30 cube
 shot after_f1
 check text "$shots/after_f1.png" 2 0 0 "32." || fail "texture size after F1"

@@ -2,7 +2,7 @@
 # screenshots of its client area and checks their pixels.
 #   program_start DIR    starts vellicor.exe in DIR and waits for its window
 #   shot NAME            saves the client area as $shots/NAME.png
-#   press KEY            holds KEY for a tenth of a second, as a person presses it
+#   press_until KEY SECONDS WHAT ARGS...  holds KEY until wait_for SECONDS WHAT ARGS... passes
 #   answer_box CAPTION KEY  waits for the message box CAPTION, answers it with KEY
 #   check WHAT ARGS...   pixel checks of a saved shot (see the python below)
 #   wait_for SECONDS WHAT ARGS... repeats a fresh shot "poll" and its check WHAT until it passes
@@ -80,7 +80,8 @@ program_start() {
 program_stop() {
     [ -n "$program_pid" ] || return 0
     xdotool windowactivate --sync "$program_window" >/dev/null 2>&1 || true
-    xdotool key Escape
+    # Held until the program has gone, for the same reason as press_until.
+    xdotool keydown Escape
     local tries=0
     while kill -0 "$program_pid" 2>/dev/null; do
         tries=$((tries + 1))
@@ -93,13 +94,20 @@ program_stop() {
     done
     wait "$program_pid"
     local code=$?
+    xdotool keyup Escape
     program_pid=""
     [ $code -eq 0 ] || fail "exit code $code after Escape"
 }
 
-# Long enough for frames to see the key, short of the keyboard's repeat.
-press() {
-    xdotool keydown "$1" sleep 0.1 keyup "$1"
+# The program reads its key table between frames, so a tap shorter than a frame can go unseen.
+# Holds KEY down until a fresh shot passes the check (as wait_for), then lets it go; the
+# display's auto-repeat is off, so a held toggle key is one press.
+press_until() {
+    local key=$1
+    shift
+    xdotool keydown "$key"
+    wait_for "$@"
+    xdotool keyup "$key"
 }
 
 shot() {

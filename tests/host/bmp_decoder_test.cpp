@@ -84,17 +84,17 @@ TEST(BmpDecoder, PalettedDepthsHeadersFormsAndWidths) {
                                  " width " + std::to_string(width));
                     const int count = 1 << bpp;
                     auto index = [count](int x, int y) { return (x * 5 + y * 3 + 1) % count; };
-                    BmpSpec spec;
-                    spec.headerSize = headerSize;
-                    spec.fileHeader = fileHeader;
-                    spec.width = width;
-                    spec.height = 3;
-                    spec.bitsPerPixel = static_cast<uint16_t>(bpp);
-                    spec.palette = Palette(count, headerSize == 12 ? 3 : 4);
-                    spec.pixels = StoredRows(width, 3, bpp, [&](int x, int y) {
+                    BmpFixture fixture;
+                    fixture.headerSize = headerSize;
+                    fixture.fileHeader = fileHeader;
+                    fixture.width = width;
+                    fixture.height = 3;
+                    fixture.bitsPerPixel = static_cast<uint16_t>(bpp);
+                    fixture.palette = Palette(count, headerSize == 12 ? 3 : 4);
+                    fixture.pixels = StoredRows(width, 3, bpp, [&](int x, int y) {
                         return static_cast<uint32_t>(index(x, y));
                     });
-                    ExpectPicture(Decode(BuildBmp(spec)), width, 3,
+                    ExpectPicture(Decode(BuildBmp(fixture)), width, 3,
                                   [&](int x, int y) { return PaletteColour(index(x, y)); });
                 }
             }
@@ -113,12 +113,12 @@ TEST(BmpDecoder, DirectColourDepths) {
                     SCOPED_TRACE("bpp " + std::to_string(bpp) + " header " +
                                  std::to_string(headerSize) + (fileHeader ? " BM" : " bare") +
                                  " width " + std::to_string(width));
-                    BmpSpec spec;
-                    spec.headerSize = headerSize;
-                    spec.fileHeader = fileHeader;
-                    spec.width = width;
-                    spec.height = 2;
-                    spec.bitsPerPixel = static_cast<uint16_t>(bpp);
+                    BmpFixture fixture;
+                    fixture.headerSize = headerSize;
+                    fixture.fileHeader = fileHeader;
+                    fixture.width = width;
+                    fixture.height = 2;
+                    fixture.bitsPerPixel = static_cast<uint16_t>(bpp);
                     auto stored = [&](int x, int y) -> uint32_t {
                         if (bpp == 16) {
                             return static_cast<uint32_t>(five[x % 4] << 10 |
@@ -129,8 +129,8 @@ TEST(BmpDecoder, DirectColourDepths) {
                                static_cast<uint32_t>(y * 90 + 2) << 8 |
                                static_cast<uint32_t>(x + y + 3);
                     };
-                    spec.pixels = StoredRows(width, 2, bpp, stored);
-                    ExpectPicture(Decode(BuildBmp(spec)), width, 2, [&](int x, int y) {
+                    fixture.pixels = StoredRows(width, 2, bpp, stored);
+                    ExpectPicture(Decode(BuildBmp(fixture)), width, 2, [&](int x, int y) {
                         if (bpp == 16) {
                             return Rgb{fiveRead[x % 4], fiveRead[(x + y) % 4], fiveRead[y % 4]};
                         }
@@ -175,27 +175,28 @@ TEST(BmpDecoder, BitFieldMasks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BmpSpec spec;
-        spec.width = static_cast<int32_t>(c.pixels.size());
-        spec.bitsPerPixel = static_cast<uint16_t>(c.bpp);
-        spec.compression = 3;
-        spec.masks = c.masks;
-        spec.pixels = StoredRows(spec.width, 1, c.bpp, [&](int x, int) { return c.pixels[x]; });
+        BmpFixture fixture;
+        fixture.width = static_cast<int32_t>(c.pixels.size());
+        fixture.bitsPerPixel = static_cast<uint16_t>(c.bpp);
+        fixture.compression = 3;
+        fixture.masks = c.masks;
+        fixture.pixels =
+            StoredRows(fixture.width, 1, c.bpp, [&](int x, int) { return c.pixels[x]; });
         for (bool fileHeader : {true, false}) {
-            spec.fileHeader = fileHeader;
-            ExpectPicture(Decode(BuildBmp(spec)), spec.width, 1,
+            fixture.fileHeader = fileHeader;
+            ExpectPicture(Decode(BuildBmp(fixture)), fixture.width, 1,
                           [&](int x, int) { return c.expected[x]; });
         }
     }
 }
 
 TEST(BmpDecoder, TopDownIsFlippedToBottomUp) {
-    BmpSpec spec;
-    spec.width = 3;
-    spec.height = -4;
-    spec.pixels = StoredRows(3, 4, 24, [](int x, int y) { return uint32_t(y * 50 + x); });
+    BmpFixture fixture;
+    fixture.width = 3;
+    fixture.height = -4;
+    fixture.pixels = StoredRows(3, 4, 24, [](int x, int y) { return uint32_t(y * 50 + x); });
     // Stored row 0 is the top row: it comes out last.
-    ExpectPicture(Decode(BuildBmp(spec)), 3, 4, [](int x, int y) {
+    ExpectPicture(Decode(BuildBmp(fixture)), 3, 4, [](int x, int y) {
         return Rgb{0, 0, (3 - y) * 50 + x};
     });
 }
@@ -217,19 +218,19 @@ TEST(BmpDecoder, ColourTableRule) {
     for (const Case& c : cases) {
         for (bool fileHeader : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (fileHeader ? " BM" : " bare"));
-            BmpSpec spec;
-            spec.headerSize = c.headerSize;
-            spec.fileHeader = fileHeader;
-            spec.width = 5;
-            spec.height = 2;
-            spec.bitsPerPixel = static_cast<uint16_t>(c.bpp);
-            spec.colorsUsed = c.colorsUsed;
-            spec.palette = Palette(c.entries, c.headerSize == 12 ? 3 : 4);
+            BmpFixture fixture;
+            fixture.headerSize = c.headerSize;
+            fixture.fileHeader = fileHeader;
+            fixture.width = 5;
+            fixture.height = 2;
+            fixture.bitsPerPixel = static_cast<uint16_t>(c.bpp);
+            fixture.colorsUsed = c.colorsUsed;
+            fixture.palette = Palette(c.entries, c.headerSize == 12 ? 3 : 4);
             // Paletted: indexes run past the table, and read as black there.
             const int limit = c.bpp == 4 ? 16 : 200;
             auto value = [&](int x, int y) { return uint32_t((x * 37 + y * 11) % limit); };
-            spec.pixels = StoredRows(5, 2, c.bpp, value);
-            ExpectPicture(Decode(BuildBmp(spec)), 5, 2, [&](int x, int y) {
+            fixture.pixels = StoredRows(5, 2, c.bpp, value);
+            ExpectPicture(Decode(BuildBmp(fixture)), 5, 2, [&](int x, int y) {
                 const int v = static_cast<int>(value(x, y));
                 if (c.bpp == 16) {
                     return Rgb{0, (((v >> 5) & 31) * 255 + 15) / 31, ((v & 31) * 255 + 15) / 31};
@@ -300,14 +301,14 @@ TEST(BmpDecoder, RunLengthEscapes) {
     };
     for (const RleCase& c : cases) {
         SCOPED_TRACE(c.name);
-        BmpSpec spec;
-        spec.width = c.width;
-        spec.height = c.height;
-        spec.bitsPerPixel = static_cast<uint16_t>(c.bpp);
-        spec.compression = c.bpp == 8 ? 1 : 2;
-        spec.palette = Palette(1 << c.bpp, 4);
-        spec.pixels = c.data;
-        ExpectPicture(Decode(BuildBmp(spec)), c.width, c.height, [&](int x, int y) {
+        BmpFixture fixture;
+        fixture.width = c.width;
+        fixture.height = c.height;
+        fixture.bitsPerPixel = static_cast<uint16_t>(c.bpp);
+        fixture.compression = c.bpp == 8 ? 1 : 2;
+        fixture.palette = Palette(1 << c.bpp, 4);
+        fixture.pixels = c.data;
+        ExpectPicture(Decode(BuildBmp(fixture)), c.width, c.height, [&](int x, int y) {
             const int i = c.indexes[static_cast<size_t>(y * c.width + x)];
             return i < 0 ? Rgb{0, 0, 0} : PaletteColour(i);
         });
@@ -315,35 +316,35 @@ TEST(BmpDecoder, RunLengthEscapes) {
 }
 
 TEST(BmpDecoder, RunLengthIndexPastTableIsBlack) {
-    BmpSpec spec;
-    spec.width = 3;
-    spec.bitsPerPixel = 8;
-    spec.compression = 1;
-    spec.colorsUsed = 2;
-    spec.palette = Palette(2, 4);
-    spec.pixels = {1, 1, 1, 200, 1, 0, 0, 1};
-    ExpectPicture(Decode(BuildBmp(spec)), 3, 1, [](int x, int) {
+    BmpFixture fixture;
+    fixture.width = 3;
+    fixture.bitsPerPixel = 8;
+    fixture.compression = 1;
+    fixture.colorsUsed = 2;
+    fixture.palette = Palette(2, 4);
+    fixture.pixels = {1, 1, 1, 200, 1, 0, 0, 1};
+    ExpectPicture(Decode(BuildBmp(fixture)), 3, 1, [](int x, int) {
         return x == 1 ? Rgb{0, 0, 0} : PaletteColour(x == 0 ? 1 : 0);
     });
 }
 
-BmpSpec Plain24(int width, int height) {
-    BmpSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.pixels = StoredRows(width, height, 24, [](int, int) { return 0x123456u; });
-    return spec;
+BmpFixture Plain24(int width, int height) {
+    BmpFixture fixture;
+    fixture.width = width;
+    fixture.height = height;
+    fixture.pixels = StoredRows(width, height, 24, [](int, int) { return 0x123456u; });
+    return fixture;
 }
 
-BmpSpec Rle8(int width, int height, Bytes data) {
-    BmpSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.bitsPerPixel = 8;
-    spec.compression = 1;
-    spec.palette = Palette(256, 4);
-    spec.pixels = std::move(data);
-    return spec;
+BmpFixture Rle8(int width, int height, Bytes data) {
+    BmpFixture fixture;
+    fixture.width = width;
+    fixture.height = height;
+    fixture.bitsPerPixel = 8;
+    fixture.compression = 1;
+    fixture.palette = Palette(256, 4);
+    fixture.pixels = std::move(data);
+    return fixture;
 }
 
 TEST(BmpDecoder, MalformedFiles) {
@@ -352,16 +353,16 @@ TEST(BmpDecoder, MalformedFiles) {
         Bytes file;
         BmpStatus expected;
     };
-    auto with = [](BmpSpec spec, auto change) {
-        change(spec);
-        return BuildBmp(spec);
+    auto with = [](BmpFixture fixture, auto change) {
+        change(fixture);
+        return BuildBmp(fixture);
     };
     auto cut = [](Bytes file, size_t drop) {
         file.resize(file.size() - drop);
         return file;
     };
     auto header = [&](uint32_t size) {
-        return with(Plain24(2, 2), [size](BmpSpec& s) { s.headerSize = size; });
+        return with(Plain24(2, 2), [size](BmpFixture& s) { s.headerSize = size; });
     };
     const BmpStatus unknown = BmpStatus::UnknownFormat;
     const BmpStatus conversion = BmpStatus::ConversionError;
@@ -374,41 +375,42 @@ TEST(BmpDecoder, MalformedFiles) {
         {"64-byte header", header(64), unknown},
         {"header size 0", header(0), unknown},
         {"bare, 124-byte header",
-         with(Plain24(2, 2), [](BmpSpec& s) { s.headerSize = 124, s.fileHeader = false; }),
+         with(Plain24(2, 2), [](BmpFixture& s) { s.headerSize = 124, s.fileHeader = false; }),
          unknown},
         {"file ends inside the info header", cut(BuildBmp(Plain24(1, 1)), 4 + 20), conversion},
         {"file ends inside the core header",
-         cut(with(Plain24(1, 1), [](BmpSpec& s) { s.headerSize = 12; }), 4 + 6), conversion},
+         cut(with(Plain24(1, 1), [](BmpFixture& s) { s.headerSize = 12; }), 4 + 6), conversion},
         {"pixel offset past the end",
-         with(Plain24(2, 2), [](BmpSpec& s) { s.pixelOffset = 100000; }), conversion},
-        {"pixel offset at the end", with(Plain24(2, 2), [](BmpSpec& s) { s.pixelOffset = 70; }),
+         with(Plain24(2, 2), [](BmpFixture& s) { s.pixelOffset = 100000; }), conversion},
+        {"pixel offset at the end", with(Plain24(2, 2), [](BmpFixture& s) { s.pixelOffset = 70; }),
          conversion},
         {"pixel data one byte short", cut(BuildBmp(Plain24(5, 3)), 1), conversion},
         {"bare pixel data one byte short",
-         cut(with(Plain24(3, 3), [](BmpSpec& s) { s.fileHeader = false; }), 1), conversion},
-        {"width 0", with(Plain24(2, 2), [](BmpSpec& s) { s.width = 0; }), conversion},
-        {"negative width", with(Plain24(2, 2), [](BmpSpec& s) { s.width = -2; }), conversion},
-        {"height 0", with(Plain24(2, 2), [](BmpSpec& s) { s.height = 0; }), conversion},
-        {"most negative height", with(Plain24(2, 2), [](BmpSpec& s) { s.height = INT32_MIN; }),
+         cut(with(Plain24(3, 3), [](BmpFixture& s) { s.fileHeader = false; }), 1), conversion},
+        {"width 0", with(Plain24(2, 2), [](BmpFixture& s) { s.width = 0; }), conversion},
+        {"negative width", with(Plain24(2, 2), [](BmpFixture& s) { s.width = -2; }), conversion},
+        {"height 0", with(Plain24(2, 2), [](BmpFixture& s) { s.height = 0; }), conversion},
+        {"most negative height", with(Plain24(2, 2), [](BmpFixture& s) { s.height = INT32_MIN; }),
          conversion},
-        {"2 bits per pixel", with(Plain24(2, 2), [](BmpSpec& s) { s.bitsPerPixel = 2; }),
+        {"2 bits per pixel", with(Plain24(2, 2), [](BmpFixture& s) { s.bitsPerPixel = 2; }),
          conversion},
-        {"0 bits per pixel", with(Plain24(2, 2), [](BmpSpec& s) { s.bitsPerPixel = 0; }),
+        {"0 bits per pixel", with(Plain24(2, 2), [](BmpFixture& s) { s.bitsPerPixel = 0; }),
          conversion},
-        {"48 bits per pixel", with(Plain24(2, 2), [](BmpSpec& s) { s.bitsPerPixel = 48; }),
+        {"48 bits per pixel", with(Plain24(2, 2), [](BmpFixture& s) { s.bitsPerPixel = 48; }),
          conversion},
-        {"JPEG compression", with(Plain24(2, 2), [](BmpSpec& s) { s.compression = 4; }),
+        {"JPEG compression", with(Plain24(2, 2), [](BmpFixture& s) { s.compression = 4; }),
          conversion},
-        {"compression 7", with(Plain24(2, 2), [](BmpSpec& s) { s.compression = 7; }), conversion},
-        {"RLE8 at 4 bits", with(Rle8(2, 1, {0, 1}), [](BmpSpec& s) { s.bitsPerPixel = 4; }),
+        {"compression 7", with(Plain24(2, 2), [](BmpFixture& s) { s.compression = 7; }),
          conversion},
-        {"RLE4 at 8 bits", with(Rle8(2, 1, {0, 1}), [](BmpSpec& s) { s.compression = 2; }),
+        {"RLE8 at 4 bits", with(Rle8(2, 1, {0, 1}), [](BmpFixture& s) { s.bitsPerPixel = 4; }),
          conversion},
-        {"bit fields at 24 bits", with(Plain24(2, 2), [](BmpSpec& s) { s.compression = 3; }),
+        {"RLE4 at 8 bits", with(Rle8(2, 1, {0, 1}), [](BmpFixture& s) { s.compression = 2; }),
+         conversion},
+        {"bit fields at 24 bits", with(Plain24(2, 2), [](BmpFixture& s) { s.compression = 3; }),
          conversion},
         {"bit fields without their masks",
          with(Plain24(1, 1),
-              [](BmpSpec& s) {
+              [](BmpFixture& s) {
                   s.bitsPerPixel = 32;
                   s.compression = 3;
                   s.pixels.clear();
@@ -416,19 +418,19 @@ TEST(BmpDecoder, MalformedFiles) {
          conversion},
         {"top-down RLE", BuildBmp(Rle8(2, -1, {0, 1})), conversion},
         {"colour table longer than the file",
-         with(Plain24(2, 2), [](BmpSpec& s) { s.colorsUsed = 1000; }), conversion},
+         with(Plain24(2, 2), [](BmpFixture& s) { s.colorsUsed = 1000; }), conversion},
         {"colour table count overflows",
-         with(Plain24(2, 2), [](BmpSpec& s) { s.colorsUsed = 0xFFFFFFFFu; }), conversion},
+         with(Plain24(2, 2), [](BmpFixture& s) { s.colorsUsed = 0xFFFFFFFFu; }), conversion},
         {"core 8-bit without its table",
          with(Plain24(2, 2),
-              [](BmpSpec& s) {
+              [](BmpFixture& s) {
                   s.headerSize = 12;
                   s.bitsPerPixel = 8;
               }),
          conversion},
         {"huge sizes, little data",
          with(Plain24(2, 2),
-              [](BmpSpec& s) {
+              [](BmpFixture& s) {
                   s.width = INT32_MAX;
                   s.height = INT32_MAX;
               }),

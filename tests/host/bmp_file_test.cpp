@@ -67,11 +67,11 @@ TEST_F(ScratchFile, MissingAndEmptyFilesFailToOpen) {
 
 TEST_F(ScratchFile, ReadsTheWholeFile) {
     // A 0x1A byte (the end of a text-mode stream on Windows) in the middle of the pixel data.
-    BmpSpec spec;
-    spec.width = 3;
-    spec.height = 2;
-    spec.pixels = StoredRows(3, 2, 24, [](int x, int y) { return 0x1A1A1Au + x + 16u * y; });
-    Bytes file = BuildBmp(spec);
+    BmpFixture fixture;
+    fixture.width = 3;
+    fixture.height = 2;
+    fixture.pixels = StoredRows(3, 2, 24, [](int x, int y) { return 0x1A1A1Au + x + 16u * y; });
+    Bytes file = BuildBmp(fixture);
     Write(file);
     RgbImage* image = nullptr;
     ASSERT_EQ(Read(&image), BmpStatus::Ok);
@@ -121,10 +121,10 @@ namespace {
 TEST_F(ScratchFile, LargeFilesReadAsTheyDecodeInMemory) {
     struct Case {
         const char* name;
-        BmpSpec spec;
+        BmpFixture fixture;
     };
-    auto spec = [](int width, int height, int bpp, bool fileHeader) {
-        BmpSpec s;
+    auto fixture = [](int width, int height, int bpp, bool fileHeader) {
+        BmpFixture s;
         s.width = width;
         s.height = height;
         s.bitsPerPixel = static_cast<uint16_t>(bpp);
@@ -140,21 +140,24 @@ TEST_F(ScratchFile, LargeFilesReadAsTheyDecodeInMemory) {
         });
         return s;
     };
-    BmpSpec masked = spec(700, -400, 32, true);
+    BmpFixture masked = fixture(700, -400, 32, true);
     masked.compression = 3;
     masked.masks = {0x0000FF00, 0x00FF0000, 0xFF000000};
-    BmpSpec used = spec(1500, 800, 8, false);
+    BmpFixture used = fixture(1500, 800, 8, false);
     used.colorsUsed = 7;
     used.palette.resize(28);
     const Case cases[] = {
-        {"24-bit", spec(1101, 400, 24, true)}, {"24-bit top-down", spec(1101, -400, 24, true)},
-        {"1-bit", spec(9001, 1000, 1, true)},  {"4-bit bare", spec(3001, 700, 4, false)},
-        {"8-bit bare, 7 colours used", used},  {"16-bit", spec(1001, 600, 16, true)},
+        {"24-bit", fixture(1101, 400, 24, true)},
+        {"24-bit top-down", fixture(1101, -400, 24, true)},
+        {"1-bit", fixture(9001, 1000, 1, true)},
+        {"4-bit bare", fixture(3001, 700, 4, false)},
+        {"8-bit bare, 7 colours used", used},
+        {"16-bit", fixture(1001, 600, 16, true)},
         {"32-bit masks top-down", masked},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes file = BuildBmp(c.spec);
+        const Bytes file = BuildBmp(c.fixture);
         ASSERT_GE(file.size(), 1u << 20);
         RgbImage* fromMemory = nullptr;
         ASSERT_EQ(DecodeBmp(file.data(), file.size(), &fromMemory), BmpStatus::Ok);
@@ -178,23 +181,25 @@ TEST_F(ScratchFile, LargeFilesReadAsTheyDecodeInMemory) {
 
 TEST_F(ScratchFile, LargeRunLengthFileIsDecodedWhole) {
     // Seven runs of 250 pixels in each row of a 2000-pixel-wide picture, then 1 MB more.
-    BmpSpec spec;
-    spec.width = 2000;
-    spec.height = 1100;
-    spec.bitsPerPixel = 8;
-    spec.compression = 1;
+    BmpFixture fixture;
+    fixture.width = 2000;
+    fixture.height = 1100;
+    fixture.bitsPerPixel = 8;
+    fixture.compression = 1;
     for (int i = 0; i < 256; ++i) {
-        spec.palette.insert(spec.palette.end(), {static_cast<unsigned char>(i), 0, 0, 0});
+        fixture.palette.insert(fixture.palette.end(), {static_cast<unsigned char>(i), 0, 0, 0});
     }
-    for (int row = 0; row < spec.height; ++row) {
+    for (int row = 0; row < fixture.height; ++row) {
         for (int run = 0; run < 7; ++run) {
-            spec.pixels.insert(spec.pixels.end(), {250, static_cast<unsigned char>(row + run)});
+            fixture.pixels.insert(fixture.pixels.end(),
+                                  {250, static_cast<unsigned char>(row + run)});
         }
-        spec.pixels.insert(spec.pixels.end(), {0, 0});
+        fixture.pixels.insert(fixture.pixels.end(), {0, 0});
     }
-    spec.pixels.insert(spec.pixels.end(), {0, 1});
-    spec.pixels.resize(spec.pixels.size() + (1 << 20), 0); // trailing bytes after the end code
-    const Bytes file = BuildBmp(spec);
+    fixture.pixels.insert(fixture.pixels.end(), {0, 1});
+    fixture.pixels.resize(fixture.pixels.size() + (1 << 20),
+                          0); // trailing bytes after the end code
+    const Bytes file = BuildBmp(fixture);
     Write(file);
     RgbImage* image = nullptr;
     ASSERT_EQ(Read(&image), BmpStatus::Ok);

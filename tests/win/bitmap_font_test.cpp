@@ -18,15 +18,15 @@ GlContext::Rgb CellColour(int glyph) {
 
 // A 256 x 256 sheet, 16 x 16 cells, cell g in column g % 16 and row g / 16 from the top.
 Bytes CellSheet() {
-    BmpSpec spec;
-    spec.width = 256;
-    spec.height = 256;
-    spec.pixels = StoredRows(256, 256, 24, [](int x, int y) {
+    BmpFixture fixture;
+    fixture.width = 256;
+    fixture.height = 256;
+    fixture.pixels = StoredRows(256, 256, 24, [](int x, int y) {
         const int glyph = (255 - y) / 16 * 16 + x / 16;
         const GlContext::Rgb c = CellColour(glyph);
         return static_cast<uint32_t>(c.r << 16 | c.g << 8 | c.b);
     });
-    return BuildBmp(spec);
+    return BuildBmp(fixture);
 }
 
 const GlContext::Rgb kBlack = {0, 0, 0};

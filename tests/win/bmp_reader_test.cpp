@@ -15,13 +15,13 @@ TEST(BmpReader, ReadsInBinaryModePastA1AByte) {
     BmpScratch scratch;
     MessageRecorder boxes;
     // Every byte of the first pixel is 0x1A, which ends a text-mode stream.
-    BmpSpec spec;
-    spec.width = 2;
-    spec.height = 2;
-    spec.pixels = StoredRows(2, 2, 24, [](int x, int y) {
+    BmpFixture fixture;
+    fixture.width = 2;
+    fixture.height = 2;
+    fixture.pixels = StoredRows(2, 2, 24, [](int x, int y) {
         return x + y == 0 ? 0x1A1A1Au : static_cast<uint32_t>(0x102030 * (x + 2 * y));
     });
-    const std::string path = scratch.Write("eof.bmp", BuildBmp(spec));
+    const std::string path = scratch.Write("eof.bmp", BuildBmp(fixture));
     RgbImage* image = ReadBmpImage(path.c_str());
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(boxes.boxes().empty());
@@ -36,9 +36,9 @@ TEST(BmpReader, ReadsInBinaryModePastA1AByte) {
 
 TEST(BmpReader, EachFailureShowsItsOneBox) {
     BmpScratch scratch;
-    BmpSpec v4;
+    BmpFixture v4;
     v4.headerSize = 108;
-    BmpSpec huge;
+    BmpFixture huge;
     huge.width = 65535;
     huge.height = 65535;
     huge.bitsPerPixel = 8;

@@ -36,13 +36,13 @@ class BmpScratch {
 // A bottom-up 24-bit picture whose pixel (x, y) holds red x * 20 + 10, green y * 30 + 5 and
 // blue 200 - x - y, stored blue, green, red.
 inline Bytes Gradient24(int width, int height) {
-    BmpSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.pixels = StoredRows(width, height, 24, [](int x, int y) {
+    BmpFixture fixture;
+    fixture.width = width;
+    fixture.height = height;
+    fixture.pixels = StoredRows(width, height, 24, [](int x, int y) {
         return static_cast<uint32_t>((x * 20 + 10) << 16 | (y * 30 + 5) << 8 | (200 - x - y));
     });
-    return BuildBmp(spec);
+    return BuildBmp(fixture);
 }
 
 // The packed red, green, blue block Gradient24 decodes to.

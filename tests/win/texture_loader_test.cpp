@@ -154,7 +154,7 @@ TEST_F(TextureLoader, MissingFileGivesOnlyTheLoadersBox) {
 }
 
 TEST_F(TextureLoader, RejectedFileGivesTheReadersBoxThenTheLoaders) {
-    BmpSpec v4;
+    BmpFixture v4;
     v4.headerSize = 108;
     const std::string empty = scratch.Write("empty.bmp", {});
     const std::pair<std::string, std::string> files[] = {

@@ -1,7 +1,7 @@
 #include "app/message_box.h"
 
 #include <cstring>
-#include <vector>
+#include <new>
 
 MessageBoxHandler messageBoxHandler = ShowWindowsMessageBox;
 
@@ -9,19 +9,43 @@ int ShowMessageBox(const char* text, const char* caption, UINT flags, HWND owner
     return messageBoxHandler(text, caption, flags, owner);
 }
 
-// Returns text converted from Windows-1250 to UTF-16, zero-terminated.
-static std::vector<wchar_t> WideFrom1250(const char* text) {
-    const int length = static_cast<int>(strlen(text));
-    const int wideLength = MultiByteToWideChar(1250, 0, text, length, nullptr, 0);
-    std::vector<wchar_t> wide(static_cast<size_t>(wideLength) + 1, L'\0');
-    if (wideLength > 0) {
-        MultiByteToWideChar(1250, 0, text, length, wide.data(), wideLength);
+namespace {
+
+// A Windows-1250 text as UTF-16. Short texts stay on the stack, so that "Out of memory." can
+// still be shown when the heap has nothing left; a longer one that cannot be allocated is null.
+class WideText {
+  public:
+    explicit WideText(const char* text) {
+        const int length = static_cast<int>(strlen(text));
+        const int wideLength = MultiByteToWideChar(1250, 0, text, length, nullptr, 0);
+        wide = wideLength < shortLength ? local : new (std::nothrow) wchar_t[wideLength + 1];
+        if (wide != nullptr) {
+            MultiByteToWideChar(1250, 0, text, length, wide, wideLength);
+            wide[wideLength] = L'\0';
+        }
     }
-    return wide;
-}
+    ~WideText() {
+        if (wide != local) {
+            delete[] wide;
+        }
+    }
+    WideText(const WideText&) = delete;
+    WideText& operator=(const WideText&) = delete;
+    const wchar_t* get() const { return wide; }
+
+  private:
+    static const int shortLength = 256;
+    wchar_t local[shortLength];
+    wchar_t* wide;
+};
+
+} // namespace
 
 int ShowWindowsMessageBox(const char* text, const char* caption, UINT flags, HWND owner) {
-    const std::vector<wchar_t> wideText = WideFrom1250(text);
-    const std::vector<wchar_t> wideCaption = WideFrom1250(caption);
-    return MessageBoxW(owner, wideText.data(), wideCaption.data(), flags);
+    const WideText wideText(text);
+    const WideText wideCaption(caption);
+    if (wideText.get() == nullptr || wideCaption.get() == nullptr) {
+        return MessageBoxA(owner, text, caption, flags);
+    }
+    return MessageBoxW(owner, wideText.get(), wideCaption.get(), flags);
 }

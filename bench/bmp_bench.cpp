@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int kWidth = 8192;
-constexpr int kHeight = 4096;
+constexpr int benchWidth = 8192;
+constexpr int benchHeight = 4096;
 
 void Put32(std::vector<unsigned char>& out, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) {
@@ -29,16 +29,16 @@ void Put32(std::vector<unsigned char>& out, size_t at, uint32_t v) {
 const std::string& PicturePath(size_t* size) {
     static size_t fileSize = 0;
     static const std::string path = [] {
-        const size_t stride = (kWidth * 3 + 3) & ~size_t(3);
-        const size_t pixels = stride * kHeight;
+        const size_t stride = (benchWidth * 3 + 3) & ~size_t(3);
+        const size_t pixels = stride * benchHeight;
         std::vector<unsigned char> file(54 + pixels);
         file[0] = 'B';
         file[1] = 'M';
         Put32(file, 2, static_cast<uint32_t>(file.size()));
         Put32(file, 10, 54);
         Put32(file, 14, 40);
-        Put32(file, 18, kWidth);
-        Put32(file, 22, kHeight);
+        Put32(file, 18, benchWidth);
+        Put32(file, 22, benchHeight);
         file[26] = 1;
         file[28] = 24;
         Put32(file, 34, static_cast<uint32_t>(pixels));
@@ -109,9 +109,9 @@ void StbImage(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 
-BENCHMARK(BareRead)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(OurReader)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(StbImage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BareRead)->Unit(benchmark::millisecond)->UseRealTime();
+BENCHMARK(OurReader)->Unit(benchmark::millisecond)->UseRealTime();
+BENCHMARK(StbImage)->Unit(benchmark::millisecond)->UseRealTime();
 
 } // namespace
 

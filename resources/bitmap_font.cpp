@@ -67,7 +67,8 @@ void BitmapFont::Print(int column, int row, const char* text, int set) {
         set = 1;
     }
     // Bytes are signed: in set 0 the bytes 128 to 255 name no list and print nothing.
-    glListBase(listBase + static_cast<GLuint>(128 * set - 32));
+    // Unsigned arithmetic wraps like the list names do, for any set.
+    glListBase(listBase + 128u * static_cast<GLuint>(set) - 32u);
     glCallLists(static_cast<GLsizei>(strlen(text)), GL_BYTE, text);
 }
 

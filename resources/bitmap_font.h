@@ -12,6 +12,8 @@ class BitmapFont {
     BitmapFont(const char* sheetPath, int* failed);
     // Needs the font's rendering context to be current.
     ~BitmapFont();
+    BitmapFont(const BitmapFont&) = delete;
+    BitmapFont& operator=(const BitmapFont&) = delete;
 
     // Overlay state for the prints: the 800 x 600 projection, blending, no depth test.
     void Begin();

@@ -5,17 +5,17 @@
 
 namespace {
 
-constexpr uint32_t kRgb = 0;
-constexpr uint32_t kRle8 = 1;
-constexpr uint32_t kRle4 = 2;
-constexpr uint32_t kBitfields = 3;
-constexpr size_t kCoreHeaderSize = 12;
-constexpr size_t kInfoHeaderSize = 40;
-constexpr size_t kFileHeaderSize = 14;
-constexpr size_t kMasksSize = 12;
+constexpr uint32_t rgb = 0;
+constexpr uint32_t rle8 = 1;
+constexpr uint32_t rle4 = 2;
+constexpr uint32_t bitfields = 3;
+constexpr size_t coreHeaderSize = 12;
+constexpr size_t infoHeaderSize = 40;
+constexpr size_t fileHeaderSize = 14;
+constexpr size_t masksSize = 12;
 // The largest pixel block: GL takes sizes as signed 32-bit numbers, and a 32-bit process could
 // never hold more. Run-length files can announce any size in a few bytes.
-constexpr size_t kMaxBlockBytes = 0x7FFFFFFF;
+constexpr size_t maxBlockBytes = 0x7FFFFFFF;
 
 uint32_t U16(const unsigned char* p) {
     return static_cast<uint32_t>(p[0] | p[1] << 8);
@@ -103,8 +103,8 @@ void Row8(const unsigned char* src, unsigned char* out, size_t width, const Pale
 }
 
 // Blue, green, red (and a fourth byte for 32 bits) into red, green, blue.
-template <size_t kStep> void RowBgr(const unsigned char* src, unsigned char* out, size_t width) {
-    for (size_t x = 0; x < width; ++x, src += kStep, out += 3) {
+template <size_t step> void RowBgr(const unsigned char* src, unsigned char* out, size_t width) {
+    for (size_t x = 0; x < width; ++x, src += step, out += 3) {
         const unsigned char b = src[0];
         const unsigned char g = src[1];
         const unsigned char r = src[2];
@@ -145,7 +145,7 @@ bool DecodeRunLength(const unsigned char* data, size_t size, const BmpLayout& la
     BmpRowFormat format;
     MakeBmpRowFormat(layout, data + layout.paletteOffset, &format);
     const Palette& palette = format.palette;
-    const bool fourBit = layout.compression == kRle4;
+    const bool fourBit = layout.compression == rle4;
     const size_t width = static_cast<size_t>(layout.width);
     const size_t height = static_cast<size_t>(layout.height);
     const unsigned char* p = data + layout.pixelOffset;
@@ -208,20 +208,20 @@ bool DecodeRunLength(const unsigned char* data, size_t size, const BmpLayout& la
 
 BmpStatus ReadBmpLayout(const unsigned char* head, size_t headSize, size_t size,
                         BmpLayout* layout) {
-    // Only the first kBmpHeadBytes are read, each only after a check against the file's size.
-    if (headSize < size && headSize < kBmpHeadBytes) {
+    // Only the first bmpHeadBytes are read, each only after a check against the file's size.
+    if (headSize < size && headSize < bmpHeadBytes) {
         return BmpStatus::ConversionError;
     }
     const unsigned char* data = head;
     BmpLayout l = {};
     const bool fileHeader = size >= 2 && data[0] == 'B' && data[1] == 'M';
-    l.headerOffset = fileHeader ? kFileHeaderSize : 0;
+    l.headerOffset = fileHeader ? fileHeaderSize : 0;
     if (size < l.headerOffset + 4) {
         return BmpStatus::UnknownFormat;
     }
     const unsigned char* h = data + l.headerOffset;
     const size_t headerSize = U32(h);
-    if (headerSize != kCoreHeaderSize && headerSize != kInfoHeaderSize) {
+    if (headerSize != coreHeaderSize && headerSize != infoHeaderSize) {
         return BmpStatus::UnknownFormat;
     }
     if (size - l.headerOffset < headerSize) {
@@ -230,11 +230,11 @@ BmpStatus ReadBmpLayout(const unsigned char* head, size_t headSize, size_t size,
     int64_t width = 0;
     int64_t height = 0;
     uint32_t colorsUsed = 0;
-    if (headerSize == kCoreHeaderSize) {
+    if (headerSize == coreHeaderSize) {
         width = U16(h + 4);
         height = U16(h + 6);
         l.bitsPerPixel = static_cast<int>(U16(h + 10));
-        l.compression = kRgb;
+        l.compression = rgb;
         l.paletteEntrySize = 3;
     } else {
         width = S32(h + 4);
@@ -258,24 +258,24 @@ BmpStatus ReadBmpLayout(const unsigned char* head, size_t headSize, size_t size,
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) {
         return BmpStatus::ConversionError;
     }
-    const bool runLength = l.compression == kRle8 || l.compression == kRle4;
-    const bool valid = l.compression == kRgb || (l.compression == kRle8 && bpp == 8) ||
-                       (l.compression == kRle4 && bpp == 4) ||
-                       (l.compression == kBitfields && (bpp == 16 || bpp == 32));
+    const bool runLength = l.compression == rle8 || l.compression == rle4;
+    const bool valid = l.compression == rgb || (l.compression == rle8 && bpp == 8) ||
+                       (l.compression == rle4 && bpp == 4) ||
+                       (l.compression == bitfields && (bpp == 16 || bpp == 32));
     // Run-length data are always stored bottom-up.
     if (!valid || (runLength && l.topDown)) {
         return BmpStatus::ConversionError;
     }
 
     l.paletteOffset = l.headerOffset + headerSize;
-    if (l.compression == kBitfields) {
-        if (size - l.paletteOffset < kMasksSize) {
+    if (l.compression == bitfields) {
+        if (size - l.paletteOffset < masksSize) {
             return BmpStatus::ConversionError;
         }
         for (int i = 0; i < 3; ++i) {
             l.masks[i] = U32(data + l.paletteOffset + 4 * i);
         }
-        l.paletteOffset += kMasksSize;
+        l.paletteOffset += masksSize;
     } else if (bpp == 16) {
         l.masks[0] = 0x7C00u;
         l.masks[1] = 0x03E0u;
@@ -370,7 +370,7 @@ BmpStatus NewRgbImage(const BmpLayout& layout, RgbImage** image) {
     const size_t width = static_cast<size_t>(layout.width);
     const size_t height = static_cast<size_t>(layout.height);
     if (ProductOverflows(width, 3) || ProductOverflows(width * 3, height) ||
-        width * 3 * height > kMaxBlockBytes) {
+        width * 3 * height > maxBlockBytes) {
         return BmpStatus::OutOfMemory;
     }
     const size_t bytes = width * 3 * height;
@@ -378,7 +378,7 @@ BmpStatus NewRgbImage(const BmpLayout& layout, RgbImage** image) {
     if (result == nullptr) {
         return BmpStatus::OutOfMemory;
     }
-    const bool runLength = layout.compression == kRle8 || layout.compression == kRle4;
+    const bool runLength = layout.compression == rle8 || layout.compression == rle4;
     result->width = layout.width;
     result->height = layout.height;
     result->pixels = static_cast<unsigned char*>(runLength ? calloc(bytes, 1) : malloc(bytes));
@@ -401,7 +401,7 @@ BmpStatus DecodeBmp(const unsigned char* data, size_t size, RgbImage** image) {
     if (status != BmpStatus::Ok) {
         return status;
     }
-    if (layout.compression == kRle8 || layout.compression == kRle4) {
+    if (layout.compression == rle8 || layout.compression == rle4) {
         if (!DecodeRunLength(data, size, layout, result->pixels)) {
             FreeRgbImage(result);
             return BmpStatus::ConversionError;

@@ -34,10 +34,10 @@ struct BmpLayout {
 
 // How many of a file's first bytes ReadBmpLayout reads at most: the file header, the bitmap
 // header and the bit-field masks.
-constexpr size_t kBmpHeadBytes = 66;
+constexpr size_t bmpHeadBytes = 66;
 
 // Reads and checks the headers, the colour table's extent and, for uncompressed images, that
-// every row is inside the file. head holds the first min(fileSize, kBmpHeadBytes) bytes or more.
+// every row is inside the file. head holds the first min(fileSize, bmpHeadBytes) bytes or more.
 BmpStatus ReadBmpLayout(const unsigned char* head, size_t headSize, size_t fileSize,
                         BmpLayout* layout);
 

@@ -7,8 +7,8 @@ namespace {
 
 // Files at least this long and uncompressed are converted while they are read, a band of rows
 // at a time, so the file never sits in memory twice.
-constexpr size_t kStreamFrom = 1 << 20;
-constexpr size_t kBandBytes = 256 << 10;
+constexpr size_t streamFrom = 1 << 20;
+constexpr size_t bandBytes = 256 << 10;
 
 // Reads count bytes at offset; false on a short read.
 bool ReadAt(FILE* file, size_t offset, unsigned char* to, size_t count) {
@@ -37,7 +37,7 @@ BmpStatus DecodeStreamed(FILE* file, const BmpLayout& layout, RgbImage** image) 
     BmpRowFormat format;
     MakeBmpRowFormat(layout, table, &format);
     const size_t height = static_cast<size_t>(layout.height);
-    const size_t bandRows = layout.rowStride < kBandBytes ? kBandBytes / layout.rowStride : 1;
+    const size_t bandRows = layout.rowStride < bandBytes ? bandBytes / layout.rowStride : 1;
     unsigned char* band = static_cast<unsigned char*>(malloc(bandRows * layout.rowStride));
     RgbImage* result = nullptr;
     BmpStatus status = band != nullptr ? NewRgbImage(layout, &result) : BmpStatus::OutOfMemory;
@@ -86,9 +86,9 @@ BmpStatus ReadBmpFile(const char* path, RgbImage** image) {
     }
     BmpStatus status = BmpStatus::OpenFailed;
     const size_t size = length > 0 ? static_cast<size_t>(length) : 0;
-    unsigned char head[kBmpHeadBytes];
+    unsigned char head[bmpHeadBytes];
     BmpLayout layout;
-    if (size >= kStreamFrom && ReadAt(file, 0, head, sizeof(head))) {
+    if (size >= streamFrom && ReadAt(file, 0, head, sizeof(head))) {
         status = ReadBmpLayout(head, sizeof(head), size, &layout);
         if (status == BmpStatus::Ok) {
             status = layout.rowStride == 0 ? DecodeWhole(file, size, image)

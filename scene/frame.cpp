@@ -125,7 +125,7 @@ void Scene::DrawCubePass() {
     glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
     glBegin(GL_QUADS);
     for (const CubeFace& face : cubeFaces) {
-        glNormal3fv(face.normal);
+        glNormal3f(face.normal[0], face.normal[1], face.normal[2]);
         for (const CubeVertex& corner : face.corners) {
             glTexCoord2f(corner.s, corner.t);
             glVertex3f(corner.x, corner.y, corner.z);

@@ -22,6 +22,9 @@ class Scene {
     Scene();
     // Needs the scene's rendering context to be still current.
     ~Scene();
+    // One owner deletes the GL names and the font; a copy would delete them twice.
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
 
     // Loads a BMP file into a new mipmapped texture; returns 1, or 0 after telling the user.
     int LoadMipmappedTexture(const char* path, GLuint* textureName);

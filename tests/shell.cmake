@@ -3,6 +3,7 @@ if(WIN32)
   vellicor_win_test(shell_win_tests
     win/display_window_test.cpp
     win/window_procedure_test.cpp
+    win/message_box_test.cpp
     ${CMAKE_SOURCE_DIR}/app/vellicor.rc
   )
   vellicor_e2e_test(shell)

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kFixtures = fs::path(VELLICOR_SOURCE_DIR) / "tests" / "fixtures";
+const fs::path fileFixtures = fs::path(VELLICOR_SOURCE_DIR) / "tests" / "fixtures";
 
 Bytes ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -88,11 +88,11 @@ TEST_F(ScratchFile, ReadsTheWholeFile) {
 // Files written by an independent encoder, against the pixels its own decoder reads from them.
 TEST(BmpFixtures, IndependentlyWrittenFilesDecodeAlike) {
     int seen = 0;
-    for (const auto& entry : fs::directory_iterator(kFixtures / "bmp_expected")) {
+    for (const auto& entry : fs::directory_iterator(fileFixtures / "bmp_expected")) {
         const fs::path name = entry.path().stem();
         SCOPED_TRACE(name.string());
         RgbImage* image = nullptr;
-        const fs::path file = kFixtures / "bmp_corpus" / (name.string() + ".bmp");
+        const fs::path file = fileFixtures / "bmp_corpus" / (name.string() + ".bmp");
         ASSERT_EQ(ReadBmpFile(file.string().c_str(), &image), BmpStatus::Ok);
         const Bytes expected = ReadAll(entry.path());
         ASSERT_EQ(static_cast<size_t>(image->width) * 3 * image->height, expected.size());
@@ -104,7 +104,7 @@ TEST(BmpFixtures, IndependentlyWrittenFilesDecodeAlike) {
 }
 
 TEST(BmpFixtures, EverySeedDecodes) {
-    for (const auto& entry : fs::directory_iterator(kFixtures / "bmp_corpus")) {
+    for (const auto& entry : fs::directory_iterator(fileFixtures / "bmp_corpus")) {
         SCOPED_TRACE(entry.path().filename().string());
         RgbImage* image = nullptr;
         EXPECT_EQ(ReadBmpFile(entry.path().string().c_str(), &image), BmpStatus::Ok);

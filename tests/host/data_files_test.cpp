@@ -7,7 +7,7 @@
 
 namespace {
 
-const std::string kData = std::string(VELLICOR_SOURCE_DIR) + "/data/";
+const std::string dataFolder = std::string(VELLICOR_SOURCE_DIR) + "/data/";
 
 struct Loaded {
     RgbImage* image = nullptr;
@@ -18,7 +18,7 @@ struct Loaded {
 };
 
 TEST(DataFiles, GlobeIsAnEarthPicture) {
-    Loaded earth(kData + "earth.bmp");
+    Loaded earth(dataFolder + "earth.bmp");
     ASSERT_NE(earth.image, nullptr);
     EXPECT_EQ(earth.image->width, 1024);
     EXPECT_EQ(earth.image->height, 512);
@@ -51,7 +51,7 @@ int CellPeak(const RgbImage& sheet, int cell, int firstColumn = 0) {
 }
 
 TEST(DataFiles, GlyphSheetHasTheCellLayout) {
-    Loaded font(kData + "font.bmp");
+    Loaded font(dataFolder + "font.bmp");
     ASSERT_NE(font.image, nullptr);
     const RgbImage& sheet = *font.image;
     EXPECT_EQ(sheet.width, 256);

@@ -29,7 +29,7 @@ Bytes CellSheet() {
     return BuildBmp(fixture);
 }
 
-const GlContext::Rgb kBlack = {0, 0, 0};
+const GlContext::Rgb black = {0, 0, 0};
 
 void ExpectPixel(const GlContext& gl, int x, int y, GlContext::Rgb want) {
     const GlContext::Rgb got = gl.Pixel(x, y);
@@ -129,12 +129,12 @@ TEST_F(Font, GlyphQuadLiesWhereTheGridSays) {
         ExpectPixel(gl, c.x + 15, c.y + 15, a);
         ExpectPixel(gl, c.x + 7, c.y + 8, a);
         if (c.x > 0) {
-            ExpectPixel(gl, c.x - 1, c.y + 8, kBlack);
+            ExpectPixel(gl, c.x - 1, c.y + 8, black);
         }
-        ExpectPixel(gl, c.x + 16, c.y + 8, kBlack);
-        ExpectPixel(gl, c.x + 8, c.y - 1, kBlack);
+        ExpectPixel(gl, c.x + 16, c.y + 8, black);
+        ExpectPixel(gl, c.x + 8, c.y - 1, black);
         if (c.y + 16 < 600) {
-            ExpectPixel(gl, c.x + 8, c.y + 16, kBlack);
+            ExpectPixel(gl, c.x + 8, c.y + 16, black);
         }
     }
 }
@@ -145,7 +145,7 @@ TEST_F(Font, GlyphsAdvanceElevenUnitsAndBlend) {
     const GlContext::Rgb second = CellColour(2);
     ExpectPixel(gl, 5, 590, first);
     ExpectPixel(gl, 20, 590, second);
-    ExpectPixel(gl, 27, 590, kBlack);
+    ExpectPixel(gl, 27, 590, black);
     // Where the quads overlap: source + destination x (1 - source colour).
     auto blend = [](int src, int dst) { return std::min(255, src + dst * (255 - src) / 255); };
     const GlContext::Rgb mixed = gl.Pixel(13, 590);
@@ -176,8 +176,8 @@ TEST_F(Font, GlyphSetsAndSignedBytes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PrintAlone(0, 0, c.text, c.set);
-        ExpectPixel(gl, 5, 590, c.glyph < 0 ? kBlack : CellColour(c.glyph));
-        ExpectPixel(gl, 20, 590, kBlack);
+        ExpectPixel(gl, 5, 590, c.glyph < 0 ? black : CellColour(c.glyph));
+        ExpectPixel(gl, 20, 590, black);
     }
 }
 

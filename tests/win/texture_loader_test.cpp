@@ -12,7 +12,7 @@
 
 namespace {
 
-const char kLoaderText[] = "Chyba na\xE8\xEDtania obr\xE1zka.";
+const char loaderText[] = "Chyba na\xE8\xEDtania obr\xE1zka.";
 
 GLint TexParameter(GLenum name) {
     GLint value = -1;
@@ -145,7 +145,7 @@ TEST_F(TextureLoader, MissingFileGivesOnlyTheLoadersBox) {
         EXPECT_EQ(name, 777u);
         EXPECT_EQ(Integer(GL_TEXTURE_BINDING_2D), static_cast<GLint>(bound));
         ASSERT_EQ(boxes.boxes().size(), 1u);
-        EXPECT_EQ(boxes.boxes()[0].text, kLoaderText);
+        EXPECT_EQ(boxes.boxes()[0].text, loaderText);
         EXPECT_EQ(boxes.boxes()[0].caption, path);
         EXPECT_EQ(boxes.boxes()[0].flags, static_cast<UINT>(MB_OK | MB_ICONERROR));
         EXPECT_EQ(boxes.boxes()[0].owner, nullptr);
@@ -172,7 +172,7 @@ TEST_F(TextureLoader, RejectedFileGivesTheReadersBoxThenTheLoaders) {
             EXPECT_EQ(boxes.boxes()[0].text, readerText);
             EXPECT_EQ(boxes.boxes()[0].caption, "Error");
             EXPECT_EQ(boxes.boxes()[0].flags, static_cast<UINT>(MB_OK));
-            EXPECT_EQ(boxes.boxes()[1].text, kLoaderText);
+            EXPECT_EQ(boxes.boxes()[1].text, loaderText);
             EXPECT_EQ(boxes.boxes()[1].caption, path);
             EXPECT_EQ(boxes.boxes()[1].flags, static_cast<UINT>(MB_OK | MB_ICONERROR));
         }

@@ -101,9 +101,8 @@ shot before_f1
 old_window=$program_window
 xdotool keydown F1
 # This display has no 800 x 600 mode: the program says so and offers the window (Yes).
-for caption in 'Chyba pri inicializacii grafickeho rezimu' 'Chyba'; do
-    answer_box "$caption" Return
-done
+answer_box 'Chyba pri inicializacii grafickeho rezimu' OK
+answer_box Chyba Yes
 wait_window "$old_window"
 xdotool keyup F1
 wait_for 30 cube

@@ -3,7 +3,7 @@
 #   program_start DIR    starts vellicor.exe in DIR and waits for its window
 #   shot NAME            saves the client area as $shots/NAME.png
 #   press_until KEY SECONDS WHAT ARGS...  holds KEY until wait_for SECONDS WHAT ARGS... passes
-#   answer_box CAPTION KEY  waits for the message box CAPTION, answers it with KEY
+#   answer_box CAPTION BUTTON  waits for the message box CAPTION, presses its BUTTON
 #   check WHAT ARGS...   pixel checks of a saved shot (see the python below)
 #   wait_for SECONDS WHAT ARGS... repeats a fresh shot "poll" and its check WHAT until it passes
 
@@ -52,6 +52,8 @@ viewable_window() {
     done
 }
 
+# Waits for the message box CAPTION and presses its button BUTTON through the probe, which
+# does not depend on which window has the focus; then waits for the box to go.
 answer_box() {
     local box="" tries=0
     while [ -z "$box" ]; do
@@ -60,8 +62,12 @@ answer_box() {
         [ $tries -le 300 ] || fail "no box '$1'"
         [ -n "$box" ] || sleep 0.1
     done
-    xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
-    xdotool key "$2"
+    tries=0
+    until wine "$build/probe.exe" press "$1" "$2" >/dev/null 2>&1 </dev/null; do
+        tries=$((tries + 1))
+        [ $tries -le 100 ] || fail "no button '$2' in box '$1'"
+        sleep 0.1
+    done
     tries=0
     while [ "$(viewable_window "$1")" = "$box" ]; do
         tries=$((tries + 1))

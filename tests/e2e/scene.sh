@@ -19,7 +19,7 @@ cleanup() {
         kill "$program_pid" 2>/dev/null
         wait "$program_pid" 2>/dev/null
     fi
-    rm -rf "$run" "$shots/.root.png" "$shots/.check.log"
+    rm -rf "$run" "$shots/.root.png" "$shots/.before_root.png" "$shots/.check.log"
 }
 trap cleanup EXIT
 
@@ -97,8 +97,12 @@ xdotool keydown 5
 wait_for 10 text 2 0 0 "32."
 xdotool keyup 5
 wait_for 60 turned "$first"
-shot before_f1
+# The cube keeps turning while frames are drawn, so the last look before F1 is taken just before
+# the key (cut out afterwards) and the first look after it as soon as the new window draws.
 old_window=$program_window
+old_x=$client_x
+old_y=$client_y
+import -window root "$shots/.before_root.png" || fail "no screenshot"
 xdotool keydown F1
 # This display has no 800 x 600 mode: the program says so and offers the window (Yes).
 answer_box 'Chyba pri inicializacii grafickeho rezimu' OK
@@ -106,7 +110,8 @@ answer_box Chyba Yes
 wait_window "$old_window"
 xdotool keyup F1
 wait_for 30 cube
-shot after_f1
+cp "$shots/poll.png" "$shots/after_f1.png"
+check crop "$shots/.before_root.png" "$old_x" "$old_y" "$shots/before_f1.png"
 check text "$shots/after_f1.png" 2 0 0 "32." || fail "texture size after F1"
 check continued "$shots/after_f1.png" "$shots/before_f1.png" "$first" ||
     fail "orientation after F1"

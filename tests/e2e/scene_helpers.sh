@@ -312,13 +312,13 @@ if what == "turned":
     sys.exit(0 if value < 0.8 else 1)
 
 if what == "continued":
-    # continued AFTER BEFORE FIRST: the outline after the rebuild is nearer the one before it
-    # than the first frame's.
+    # continued AFTER BEFORE FIRST: the outline after the rebuild is close to the one just before
+    # it, and nearer to it than to the first frame's, which a reset would bring back.
     after, before, first = args
     a = silhouette(after)
     kept, reset = overlap(a, silhouette(before)), overlap(a, silhouette(first))
     print(f"overlap with before {kept:.3f}, with the first outline {reset:.3f}")
-    sys.exit(0 if kept > reset + 0.05 else 1)
+    sys.exit(0 if kept > 0.85 and kept > reset else 1)
 
 sys.exit(f"unknown check {what}")
 PYTHON

@@ -207,6 +207,17 @@ desktop_size() {
         sed -n 's/.*Geometry: *//p' | head -n1
 }
 
+# Waits up to 30 s for the message box of caption $1 and checks its text $2 and buttons $3.
+expect_box() {
+    local line
+    line=$(probe wait "$1" 30) || {
+        fail "no box '$1'"
+        return 1
+    }
+    expect_eq "$(field "$line" text)" "$2" "text of box '$1'"
+    expect_eq "$(field "$line" buttons)" "$3" "buttons of box '$1'"
+}
+
 # Checks that the bits of mask $2 are all set in the hexadecimal value $1.
 expect_bits() {
     if (( ($1 & $2) == $2 )); then

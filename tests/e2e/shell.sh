@@ -20,9 +20,7 @@ english_question_and_close_button() {
     echo "== the question in English, answered No; the close button ends with 0"
     make_run_folder 'width = 800\nheight = 600\nfullscreen = m\nlanguage = 0\n'
     start_program
-    line=$(probe wait 'Start FullScreen?' 30) || fail "no start question"
-    expect_eq "$(field "$line" text)" "Would You Like To Run In Fullscreen Mode?" "question text"
-    expect_eq "$(field "$line" buttons)" "Yes|No" "question buttons"
+    expect_box 'Start FullScreen?' "Would You Like To Run In Fullscreen Mode?" "Yes|No"
     answer_box 'Start FullScreen?' No
     line=$(probe wait Vellicor 30) || fail "no window after No"
     expect_windowed "$line" "window after No"
@@ -52,13 +50,9 @@ bad_mode_yes() {
     echo "== a mode the display cannot take: the message, the question, Yes goes on in a window"
     make_run_folder 'width = 800\nheight = 600\ncolorbit = 16\nfullscreen = y\n'
     start_program
-    line=$(probe wait 'Chyba pri inicializacii grafickeho rezimu' 30) || fail "no mode message"
-    expect_eq "$(field "$line" text)" "The graphics mode is not supported." "mode message"
-    expect_eq "$(field "$line" buttons)" "OK" "mode message button"
+    expect_box 'Chyba pri inicializacii grafickeho rezimu' "The graphics mode is not supported." OK
     answer_box 'Chyba pri inicializacii grafickeho rezimu' OK
-    line=$(probe wait Chyba 30) || fail "no question after the mode message"
-    expect_eq "$(field "$line" text)" "Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?" "go-on question"
-    expect_eq "$(field "$line" buttons)" "Yes|No" "go-on question buttons"
+    expect_box Chyba "Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?" "Yes|No"
     answer_box Chyba Yes
     line=$(probe wait Vellicor 30) || fail "no window after Yes"
     expect_windowed "$line" "window after Yes"

@@ -1,0 +1,38 @@
+# The release for Windows users: vellicor-VERSION-win64.zip in VELLICOR_DIST_DIR, holding the
+# program, its data, a README.txt and, when it is built, the frame benchmark. Built with the rest.
+set(VELLICOR_DIST_DIR "${CMAKE_BINARY_DIR}/dist" CACHE PATH "Where the release zip is made")
+
+function(vellicor_add_dist)
+  set(name vellicor-${PROJECT_VERSION}-win64)
+  set(stage ${CMAKE_BINARY_DIR}/dist_stage/${name})
+  set(zip ${VELLICOR_DIST_DIR}/${name}.zip)
+  # Plain text with Windows line ends, for Notepad.
+  configure_file(${CMAKE_SOURCE_DIR}/docs/README.txt.in ${CMAKE_BINARY_DIR}/README.txt @ONLY
+                 NEWLINE_STYLE CRLF)
+  set(programs vellicor)
+  if(TARGET frame_bench)
+    list(APPEND programs frame_bench)
+  endif()
+  set(copies)
+  set(entries)
+  foreach(program IN LISTS programs)
+    list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${program}> ${stage}/)
+    list(APPEND entries $<TARGET_FILE_NAME:${program}>)
+  endforeach()
+  set(data ${CMAKE_SOURCE_DIR}/data/init.txt ${CMAKE_SOURCE_DIR}/data/earth.bmp
+           ${CMAKE_SOURCE_DIR}/data/font.bmp)
+  add_custom_command(
+    OUTPUT ${zip}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage} ${zip}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/data ${VELLICOR_DIST_DIR}
+    ${copies}
+    COMMAND ${CMAKE_COMMAND} -E copy ${data} ${stage}/data/
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/README.txt ${stage}/
+    COMMAND ${CMAKE_COMMAND} -E chdir ${stage} ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip
+            ${entries} data README.txt
+    DEPENDS ${programs} ${data} ${CMAKE_BINARY_DIR}/README.txt
+    COMMENT "Packing ${name}.zip"
+    VERBATIM)
+  add_custom_target(dist ALL DEPENDS ${zip})
+  file(WRITE ${CMAKE_BINARY_DIR}/version.txt "${PROJECT_VERSION}\n")
+endfunction()

@@ -1,0 +1,7 @@
+# Tests of the release: the exe's manifest and version information, and the zip a user unpacks.
+if(WIN32)
+  vellicor_win_test(release_win_tests win/exe_resources_test.cpp)
+  target_compile_definitions(release_win_tests PRIVATE VELLICOR_EXE="$<TARGET_FILE:vellicor>")
+  target_link_libraries(release_win_tests PRIVATE version)
+  add_dependencies(release_win_tests vellicor)
+endif()

@@ -1,11 +1,14 @@
 # The release for Windows users: vellicor-VERSION-win64.zip in VELLICOR_DIST_DIR, holding the
 # program, its data, a README.txt and, when it is built, the frame benchmark. Built with the rest.
 set(VELLICOR_DIST_DIR "${CMAKE_BINARY_DIR}/dist" CACHE PATH "Where the release zip is made")
+set(VELLICOR_DIST_ZIP ${VELLICOR_DIST_DIR}/vellicor-${PROJECT_VERSION}-win64.zip)
+# For scripts/dist.sh, which names the zip it made.
+set(VELLICOR_DIST_ZIP_FILE ${VELLICOR_DIST_ZIP} CACHE INTERNAL "")
 
 function(vellicor_add_dist)
-  set(name vellicor-${PROJECT_VERSION}-win64)
+  get_filename_component(name ${VELLICOR_DIST_ZIP} NAME_WLE)
   set(stage ${CMAKE_BINARY_DIR}/dist_stage/${name})
-  set(zip ${VELLICOR_DIST_DIR}/${name}.zip)
+  set(zip ${VELLICOR_DIST_ZIP})
   # Plain text with Windows line ends, for Notepad.
   configure_file(${CMAKE_SOURCE_DIR}/docs/README.txt.in ${CMAKE_BINARY_DIR}/README.txt @ONLY
                  NEWLINE_STYLE CRLF)
@@ -34,5 +37,4 @@ function(vellicor_add_dist)
     COMMENT "Packing ${name}.zip"
     VERBATIM)
   add_custom_target(dist ALL DEPENDS ${zip})
-  file(WRITE ${CMAKE_BINARY_DIR}/version.txt "${PROJECT_VERSION}\n")
 endfunction()

@@ -4,4 +4,10 @@ if(WIN32)
   target_compile_definitions(release_win_tests PRIVATE VELLICOR_EXE="$<TARGET_FILE:vellicor>")
   target_link_libraries(release_win_tests PRIVATE version)
   add_dependencies(release_win_tests vellicor)
+
+  add_test(NAME e2e.dist
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/dist.sh ${CMAKE_BINARY_DIR} ${VELLICOR_DIST_ZIP}
+            ${PROJECT_VERSION}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(e2e.dist PROPERTIES RUN_SERIAL TRUE TIMEOUT 600)
 endif()

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The release zip as a Windows user meets it: what it holds, the DLLs its programs need, its
 # README.txt, and the program run from a folder it was unpacked into, drawing and ending on Escape.
-#   dist.sh BUILD ZIP VERSION   (DISPLAY, WINEPREFIX and a running wineserver come from the session)
+#   dist.sh BUILD ZIP VERSION BENCH   (BENCH is 1 when the build has the frame benchmark;
+#   DISPLAY, WINEPREFIX and a running wineserver come from the session)
 set -uo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 zip=${2:?zip}
 version=${3:?version}
+bench=${4:?whether the frame benchmark is built}
 top=$(cd "$(dirname "$0")/../.." && pwd)
 shots="$build/screenshots"
 font_sheet="$top/data/font.bmp"
@@ -28,8 +30,7 @@ echo "the zip: named for the version, holding the program, its data and README.t
 [ "$(basename "$zip")" = "vellicor-$version-win64.zip" ] || fail "zip name $(basename "$zip")"
 [ -f "$zip" ] || fail "no zip at $zip"
 wanted="README.txt data/ data/earth.bmp data/font.bmp data/init.txt vellicor.exe"
-# The frame benchmark goes in wherever the build makes it.
-[ -f "$build/frame_bench.exe" ] && wanted="$wanted frame_bench.exe"
+[ "$bench" = 1 ] && wanted="$wanted frame_bench.exe"
 held=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
 [ "$held" = "$(tr ' ' '\n' <<<"$wanted" | sort | tr '\n' ' ')" ] || fail "the zip holds: $held"
 unzip -q "$zip" -d "$run" || fail "the zip does not unpack"

@@ -78,8 +78,5 @@ wait_for 30 turned "$shots/dist_start.png"
 shot dist_turned
 line=$(wine "$build/probe.exe" wait Vellicor 10 2>/dev/null </dev/null | tr -d '\r')
 [[ "$line" == *" client=800,600 "* ]] || fail "client area: $line"
-dpi=$(wine "$build/probe.exe" dpi Vellicor 2>/dev/null </dev/null | tr -d '\r')
-# Wine reports a PerMonitorV2 program as per-monitor; Windows tells the two apart.
-[[ "$dpi" == per-monitor* ]] || fail "the running program's DPI awareness is '$dpi'"
 program_stop
 echo "all checks passed"

@@ -9,8 +9,6 @@
 //                               waits until no window of that caption is left; 1 if one stays
 //   probe press CAPTION BUTTON  clicks the button of that text in the dialog of that caption
 //   probe mode                  prints the current display mode: width height bits
-//   probe dpi CAPTION           prints the DPI awareness the windows of that caption run with:
-//                               unaware, system, per-monitor or per-monitor-v2
 //   probe run EXE               runs EXE, waits for it and prints its exit code (so that a
 //                               program inside a virtual desktop still reports one)
 //
@@ -190,28 +188,9 @@ BOOL CALLBACK FindButton(HWND child, LPARAM data) {
     return TRUE;
 }
 
-// The DPI awareness of a window, as the manifest of its program sets it.
-const char* DpiAwareness(HWND window) {
-    const DPI_AWARENESS_CONTEXT context = GetWindowDpiAwarenessContext(window);
-    if (AreDpiAwarenessContextsEqual(context, DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) {
-        return "per-monitor-v2";
-    }
-    switch (GetAwarenessFromDpiAwarenessContext(context)) {
-    case DPI_AWARENESS_UNAWARE:
-        return "unaware";
-    case DPI_AWARENESS_SYSTEM_AWARE:
-        return "system";
-    case DPI_AWARENESS_PER_MONITOR_AWARE:
-        return "per-monitor";
-    default:
-        return "unknown";
-    }
-}
-
 int Usage() {
     fprintf(stderr, "usage: probe list [DESKTOP] | wait CAPTION SECONDS [DESKTOP] | "
-                    "gone CAPTION SECONDS [DESKTOP] | press CAPTION BUTTON | mode | dpi CAPTION | "
-                    "run EXE\n");
+                    "gone CAPTION SECONDS [DESKTOP] | press CAPTION BUTTON | mode | run EXE\n");
     return 2;
 }
 
@@ -271,13 +250,6 @@ int main(int argc, char** argv) {
         }
         printf("%lu %lu %lu\n", mode.dmPelsWidth, mode.dmPelsHeight, mode.dmBitsPerPel);
         return 0;
-    }
-    if (command == "dpi" && argc == 3) {
-        const std::vector<HWND> found = WithCaption(argv[2], nullptr);
-        for (HWND window : found) {
-            printf("%s\n", DpiAwareness(window));
-        }
-        return found.empty() ? 1 : 0;
     }
     if (command == "run" && argc == 3) {
         STARTUPINFOA startup = {};

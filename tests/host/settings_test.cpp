@@ -129,7 +129,7 @@ TEST_F(SettingsFile, ShippedFileAsksAndWantsThirtyTwoBits) {
     EXPECT_TRUE(LoadSettings());
     EXPECT_EQ(DisplaySettings.width, 800);
     EXPECT_EQ(DisplaySettings.height, 600);
-    EXPECT_EQ(DisplaySettings.colorBits, 32);
+    EXPECT_EQ(DisplaySettings.colorBits, 32) << "colour depth the shipped file asks for";
     EXPECT_TRUE(DisplaySettings.fullscreen);
     EXPECT_EQ(DisplaySettings.english, 1);
 }

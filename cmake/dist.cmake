@@ -20,6 +20,10 @@ function(vellicor_add_dist)
   set(entries)
   foreach(program IN LISTS programs)
     list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${program}> ${stage}/)
+    # Symbols mean nothing to a user and are more than half of the file.
+    if(CMAKE_STRIP)
+      list(APPEND copies COMMAND ${CMAKE_STRIP} ${stage}/$<TARGET_FILE_NAME:${program}>)
+    endif()
     list(APPEND entries $<TARGET_FILE_NAME:${program}>)
   endforeach()
   set(data ${CMAKE_SOURCE_DIR}/data/init.txt ${CMAKE_SOURCE_DIR}/data/earth.bmp

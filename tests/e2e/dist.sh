@@ -49,6 +49,12 @@ for program in "$run"/*.exe; do
     done
 done
 
+echo "the packed program keeps its manifest, version information and icon"
+resources=$(wrestool -l "$run/vellicor.exe")
+for kind in "type=24 --name=1 " "type=16 --name=1 " "type=14 --name=103 "; do
+    [[ "$resources" == *"$kind"* ]] || fail "the packed vellicor.exe lacks the resource $kind"
+done
+
 echo "README.txt: Windows line ends, the version, the keys, the refused mode, the credits"
 readme="$run/README.txt"
 [ "$(grep -c $'\r$' "$readme")" = "$(wc -l <"$readme")" ] || fail "README.txt has bare line feeds"

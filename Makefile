@@ -1,5 +1,5 @@
 # The two commands of the README, and a few more for developers.
-.PHONY: run test bench format clean
+.PHONY: run test bench dist format clean
 
 run:
 	bash scripts/run.sh
@@ -9,6 +9,9 @@ test:
 
 bench:
 	bash scripts/bench.sh
+
+dist:
+	bash scripts/dist.sh
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

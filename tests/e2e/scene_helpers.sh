@@ -133,7 +133,7 @@ wait_for() {
         fi
         [ $((SECONDS - start)) -lt "$limit" ] || {
             cat "$shots/.check.log" >&2
-            fail "gave up waiting for: $*"
+            fail "gave up waiting for: $what $*"
         }
         sleep 0.1
     done

@@ -122,12 +122,14 @@ TEST_F(SettingsFile, MissingFileAsksAndKeepsBuiltInValues) {
     EXPECT_EQ(DisplaySettings.english, 1);
 }
 
-TEST_F(SettingsFile, ShippedFileHoldsTheBuiltInValuesAndAsks) {
+// The shipped file keeps the built-in values but for the colour depth, which today's displays
+// offer.
+TEST_F(SettingsFile, ShippedFileAsksAndWantsThirtyTwoBits) {
     fs::copy_file(fs::path(VELLICOR_SOURCE_DIR) / "data" / "init.txt", "data/init.txt");
     EXPECT_TRUE(LoadSettings());
     EXPECT_EQ(DisplaySettings.width, 800);
     EXPECT_EQ(DisplaySettings.height, 600);
-    EXPECT_EQ(DisplaySettings.colorBits, 16);
+    EXPECT_EQ(DisplaySettings.colorBits, 32) << "colour depth the shipped file asks for";
     EXPECT_TRUE(DisplaySettings.fullscreen);
     EXPECT_EQ(DisplaySettings.english, 1);
 }

@@ -1,0 +1,13 @@
+# Tests of the release: the exe's manifest and version information, and the zip a user unpacks.
+if(WIN32)
+  vellicor_win_test(release_win_tests win/exe_resources_test.cpp)
+  target_compile_definitions(release_win_tests PRIVATE VELLICOR_EXE="$<TARGET_FILE:vellicor>")
+  target_link_libraries(release_win_tests PRIVATE version)
+  add_dependencies(release_win_tests vellicor)
+
+  add_test(NAME e2e.dist
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/dist.sh ${CMAKE_BINARY_DIR} ${VELLICOR_DIST_ZIP}
+            ${PROJECT_VERSION} $<TARGET_EXISTS:frame_bench>
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(e2e.dist PROPERTIES RUN_SERIAL TRUE TIMEOUT 600)
+endif()

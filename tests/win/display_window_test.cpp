@@ -37,6 +37,72 @@ LONG WINAPI RecordModeChange(DEVMODEA* mode, DWORD flags) {
     return mode == nullptr ? DISP_CHANGE_SUCCESSFUL : modeChangeResult;
 }
 
+// The window and context calls, each logged by name; the one named in failingCall reports
+// failure. Closing calls still do their work first, so that nothing outlives the test.
+std::string failingCall;
+std::vector<std::string> calls;
+
+bool Fails(const char* name) {
+    calls.push_back(name);
+    return failingCall == name;
+}
+
+HWND WINAPI FakeCreateWindowEx(DWORD extendedStyle, LPCSTR className, LPCSTR title, DWORD style,
+                               int x, int y, int width, int height, HWND parent, HMENU menu,
+                               HINSTANCE instance, LPVOID data) {
+    return Fails("CreateWindowExA") ? nullptr
+                                    : CreateWindowExA(extendedStyle, className, title, style, x, y,
+                                                      width, height, parent, menu, instance, data);
+}
+HDC WINAPI FakeGetDC(HWND window) {
+    return Fails("GetDC") ? nullptr : GetDC(window);
+}
+int WINAPI FakeChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* format) {
+    return Fails("ChoosePixelFormat") ? 0 : ChoosePixelFormat(dc, format);
+}
+BOOL WINAPI FakeSetPixelFormat(HDC dc, int index, const PIXELFORMATDESCRIPTOR* format) {
+    return Fails("SetPixelFormat") ? FALSE : SetPixelFormat(dc, index, format);
+}
+HGLRC WINAPI FakeCreateContext(HDC dc) {
+    return Fails("wglCreateContext") ? nullptr : wglCreateContext(dc);
+}
+BOOL WINAPI FakeMakeCurrent(HDC dc, HGLRC context) {
+    if (dc == nullptr && context == nullptr) {
+        const BOOL released = wglMakeCurrent(nullptr, nullptr);
+        return Fails("wglMakeCurrent(none)") ? FALSE : released;
+    }
+    return Fails("wglMakeCurrent") ? FALSE : wglMakeCurrent(dc, context);
+}
+BOOL WINAPI FakeDeleteContext(HGLRC context) {
+    const BOOL deleted = wglDeleteContext(context);
+    return Fails("wglDeleteContext") ? FALSE : deleted;
+}
+int WINAPI FakeReleaseDC(HWND window, HDC dc) {
+    const int released = ReleaseDC(window, dc);
+    return Fails("ReleaseDC") ? 0 : released;
+}
+BOOL WINAPI FakeDestroyWindow(HWND window) {
+    const BOOL destroyed = DestroyWindow(window);
+    return Fails("DestroyWindow") ? FALSE : destroyed;
+}
+BOOL WINAPI FakeUnregisterClass(LPCSTR name, HINSTANCE instance) {
+    const BOOL unregistered = UnregisterClassA(name, instance);
+    return Fails("UnregisterClassA") ? FALSE : unregistered;
+}
+
+const WindowCallsRecord fakeWindowCalls = {
+    FakeCreateWindowEx, FakeGetDC,          FakeChoosePixelFormat, FakeSetPixelFormat,
+    FakeCreateContext,  FakeMakeCurrent,    FakeDeleteContext,     FakeReleaseDC,
+    FakeDestroyWindow,  FakeUnregisterClass};
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) {
+        text += (text.empty() ? "" : " ") + name;
+    }
+    return text;
+}
+
 bool ClassRegistered() {
     WNDCLASSEXA info = {};
     info.cbSize = sizeof(info);
@@ -69,6 +135,10 @@ class DisplayWindowTest : public ::testing::Test {
         modeChanges.clear();
         modeChangeResult = DISP_CHANGE_SUCCESSFUL;
         changeDisplaySettings = RecordModeChange;
+        realWindowCalls = windowCalls;
+        windowCalls = fakeWindowCalls;
+        failingCall.clear();
+        calls.clear();
         sceneInitFailed = 0;
     }
     void TearDown() override {
@@ -78,6 +148,7 @@ class DisplayWindowTest : public ::testing::Test {
             CloseDisplayWindow();
         }
         changeDisplaySettings = ChangeDisplaySettingsA;
+        windowCalls = realWindowCalls;
         sceneInitFailed = 0;
         recorder = nullptr;
     }
@@ -88,6 +159,7 @@ class DisplayWindowTest : public ::testing::Test {
         CloseDisplayWindow();
     }
     MessageRecorder messages;
+    WindowCallsRecord realWindowCalls = {};
 };
 
 TEST_F(DisplayWindowTest, WindowedOpeningGivesTheClientSizeAtTheOriginAndClosesCleanly) {
@@ -239,15 +311,77 @@ TEST_F(DisplayWindowTest, YesToTheQuestionGoesOnInAWindowAndTheClosingKeepsTheMo
     ExpectNothingLeft();
 }
 
-TEST_F(DisplayWindowTest, ARealModeTheDisplayCannotTakeIsRefusedAsBadMode) {
-    // Plain Xvfb has one mode; Wine refuses 800x600 at 16 bits on it.
-    changeDisplaySettings = ChangeDisplaySettingsA;
-    messages.Answer({IDOK, IDNO, IDOK});
-    EXPECT_FALSE(OpenDisplayWindow("Vellicor", 800, 600, 16, true));
-    ASSERT_EQ(messages.boxes().size(), 3u);
-    EXPECT_EQ(messages.boxes()[0].text, "The graphics mode is not supported.");
-    DisplaySettings.fullscreen = false;
-    CloseDisplayWindow();
+TEST_F(DisplayWindowTest, EachFailingWindowCallShowsItsMessageAndLeavesNothing) {
+    const char* closing = "wglMakeCurrent(none) wglDeleteContext ReleaseDC DestroyWindow "
+                          "UnregisterClassA";
+    struct Case {
+        const char* call;
+        bool whileOpening;
+        const char* text;
+        const char* calls; // every window call made, in order, opening and closing
+    };
+    const Case cases[] = {
+        {"CreateWindowExA", true, "Chyba pri tvorbe okna.", "CreateWindowExA UnregisterClassA"},
+        {"GetDC", true, "Nejde vytvorit GL Device Context.",
+         "CreateWindowExA GetDC DestroyWindow UnregisterClassA"},
+        {"ChoosePixelFormat", true, "Nejde n\xE1jst PixelFormat.",
+         "CreateWindowExA GetDC ChoosePixelFormat ReleaseDC DestroyWindow UnregisterClassA"},
+        {"SetPixelFormat", true, "Nejde nastavit PixelFormat.",
+         "CreateWindowExA GetDC ChoosePixelFormat SetPixelFormat ReleaseDC DestroyWindow "
+         "UnregisterClassA"},
+        {"wglCreateContext", true, "Nejde vytvorit GL Rendering Context.",
+         "CreateWindowExA GetDC ChoosePixelFormat SetPixelFormat wglCreateContext ReleaseDC "
+         "DestroyWindow UnregisterClassA"},
+        {"wglMakeCurrent", true, "Nejde aktivovat GL Rendering Context.",
+         "CreateWindowExA GetDC ChoosePixelFormat SetPixelFormat wglCreateContext wglMakeCurrent "
+         "wglMakeCurrent(none) wglDeleteContext ReleaseDC DestroyWindow UnregisterClassA"},
+        {"wglMakeCurrent(none)", false, "DC a RC chyba.", closing},
+        {"wglDeleteContext", false, "Chyba: Delete Rendering Context.", closing},
+        {"ReleaseDC", false, "Chyba: Uvolnenia Device Context.", closing},
+        {"DestroyWindow", false, "Chyba: hWnd.", closing},
+        {"UnregisterClassA", false, "Nejde odregistrovat okno.", closing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        messages.Clear();
+        modeChanges.clear();
+        calls.clear();
+        failingCall = c.call;
+        DisplayWindow.instance = GetModuleHandleA(nullptr);
+        const bool opened = OpenDisplayWindow("Vellicor", 640, 480, 32, true);
+        EXPECT_EQ(opened, !c.whileOpening) << "the opening's result";
+        if (opened) {
+            EXPECT_TRUE(messages.boxes().empty());
+            calls.clear();
+            Close();
+        }
+        // A context that never became current cannot be released either: the closing says so
+        // before the opening's own message.
+        const bool neverCurrent = failingCall == "wglMakeCurrent";
+        ASSERT_EQ(messages.boxes().size(), neverCurrent ? 2u : 1u)
+            << "the boxes for the failing " << c.call;
+        if (neverCurrent) {
+            EXPECT_EQ(messages.boxes()[0].text, "DC a RC chyba.");
+            EXPECT_EQ(messages.boxes()[0].flags, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+        }
+        const RecordedBox& box = messages.boxes().back();
+        EXPECT_EQ(box.text, c.text);
+        EXPECT_EQ(box.caption, "ERROR");
+        EXPECT_EQ(box.flags, static_cast<UINT>(MB_OK | (c.whileOpening ? MB_ICONEXCLAMATION
+                                                                       : MB_ICONINFORMATION)));
+        EXPECT_EQ(box.owner, nullptr);
+        EXPECT_EQ(Joined(calls), c.calls) << "a failure stops no later closing step";
+        // The desktop's mode came back, before the opening's message.
+        ASSERT_EQ(modeChanges.size(), 2u);
+        EXPECT_TRUE(modeChanges[1].restore);
+        if (c.whileOpening) {
+            EXPECT_EQ(modeChanges[1].boxesBefore, 0u) << "mode restored before any message";
+        }
+        const bool classFailed = failingCall == "UnregisterClassA";
+        EXPECT_EQ(DisplayWindow.instance, classFailed ? nullptr : GetModuleHandleA(nullptr))
+            << "the instance is forgotten only when the class cannot be unregistered";
+        ExpectNothingLeft();
+    }
 }
 
 TEST_F(DisplayWindowTest, FailedSceneIsDeletedThenTheWindowClosedThenTheMessageShown) {

@@ -82,8 +82,10 @@ TEST(IntervalTimerWithoutCounter, RunsOnTheMillisecondClock) {
         const DWORD lower = timeGetTime();
         const float elapsed = timer.Elapsed();
         const DWORD upper = timeGetTime();
-        EXPECT_GE(elapsed, MillisecondSeconds(timer.startMillis, lower, 0.001f)) << pause;
-        EXPECT_LE(elapsed, MillisecondSeconds(timer.startMillis, upper, 0.001f)) << pause;
+        EXPECT_GE(elapsed, MillisecondSeconds(timer.startMillis, lower, 0.001f))
+            << "the reading is of the millisecond clock, after a pause of " << pause;
+        EXPECT_LE(elapsed, MillisecondSeconds(timer.startMillis, upper, 0.001f))
+            << "the reading is of the millisecond clock, after a pause of " << pause;
         const float milliseconds = elapsed / 0.001f;
         EXPECT_FLOAT_EQ(milliseconds, static_cast<float>(static_cast<int>(milliseconds + 0.5f)));
     }
@@ -97,7 +99,7 @@ TEST(IntervalTimerWithoutCounter, RunsOnTheMillisecondClock) {
     fakeMillis = 0xFFFFFFFFu - 5;
     timer.Restart();
     fakeMillis = 5;
-    EXPECT_FLOAT_EQ(timer.Elapsed(), 0.011f);
+    EXPECT_FLOAT_EQ(timer.Elapsed(), 0.011f) << "across the millisecond clock's wrap";
     timerClocks = real;
 }
 

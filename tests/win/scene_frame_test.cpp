@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "app/window_procedure.h"
 #include "resources/bitmap_font.h"
+#include "scene/sphere.h"
 #include "tests/win/stepped_counter.h"
 
 namespace {
@@ -90,6 +91,52 @@ TEST_F(SceneTest, GlobePassFillsTheSquare) {
         const double mean = static_cast<double>(sum) / inside;
         const double spread = std::sqrt(static_cast<double>(sumOfSquares) / inside - mean * mean);
         EXPECT_GT(spread, 20) << size;
+    }
+}
+
+// The globe pass's square as it looks with the globe turned by turn degrees about its axis.
+std::vector<unsigned char> GlobeTurnedBy(const GlContext& context, float turn, GLuint texture,
+                                         int size) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, 1.0, 0.1f, 100.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glViewport(0, 0, size, size);
+    glClearColor(0.0f, 0.0f, 0.4f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTranslatef(0.0f, 0.0f, -35.0f);
+    glRotatef(turn, 0.0f, 1.0f, 0.0f);
+    DrawSphere(10.0f, 10, 20);
+    return context.Pixels(0, 0, size, size);
+}
+
+TEST_F(SceneTest, GlobeTurnsByTenTimesTheSpinFromBeforeTheFrame) {
+    MakeScene();
+    const int size = 128;
+    struct Case {
+        float spin, framesPerSecond, turn;
+    };
+    // At 1 frame per second the frame's update adds 9 degrees of spin: 90 of the globe's turn.
+    const Case cases[] = {{9, 1, 90}, {0, 1, 0}, {4.5f, 200, 45}, {30, 2, 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "spin " << c.spin << " at " << c.framesPerSecond);
+        textureSize = size;
+        spinAngle = c.spin;
+        scene->framesPerSecond = c.framesPerSecond;
+        scene->ApplySceneKeys();
+        scene->DrawGlobePass();
+        const std::vector<unsigned char> drawn = context.Pixels(0, 0, size, size);
+        EXPECT_EQ(spinAngle, c.spin + 9 / c.framesPerSecond) << "the spin advances";
+        const std::vector<unsigned char> expected =
+            GlobeTurnedBy(context, c.turn, scene->globeTexture, size);
+        EXPECT_TRUE(drawn == expected)
+            << "the globe is turned by ten times the spin from before this frame's update, "
+            << c.turn << " degrees";
+        EXPECT_NE(expected, GlobeTurnedBy(context, c.turn + 90 / c.framesPerSecond,
+                                          scene->globeTexture, size))
+            << "the turns compared look different";
     }
 }
 

@@ -115,7 +115,8 @@ TEST_F(SceneTest, HelpPanelRowsQuadAndBlendingInBothLanguages) {
                     const std::string what =
                         row == nullptr ? std::string("the dark quad from (80, 400) to (800, 555)")
                                        : "row " + std::to_string(row->row) + " \"" +
-                                             (english ? row->english : row->slovak) + "\"";
+                                             (english ? row->english : row->slovak) +
+                                             "\" (its text, cell, glyph set, colour or blending)";
                     if (wrong[what]++ == 0) {
                         firstWrong[what] = "at " + std::to_string(x) + "," + std::to_string(y) +
                                            " channel " + std::to_string(c) + ": " +

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,10 @@ HWND WINAPI FakeCreateWindowEx(DWORD extendedStyle, LPCSTR className, LPCSTR tit
 HDC WINAPI FakeGetDC(HWND window) {
     return Fails("GetDC") ? nullptr : GetDC(window);
 }
+std::vector<PIXELFORMATDESCRIPTOR> askedFormats;
+
 int WINAPI FakeChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* format) {
+    askedFormats.push_back(*format);
     return Fails("ChoosePixelFormat") ? 0 : ChoosePixelFormat(dc, format);
 }
 BOOL WINAPI FakeSetPixelFormat(HDC dc, int index, const PIXELFORMATDESCRIPTOR* format) {
@@ -382,6 +386,28 @@ TEST_F(DisplayWindowTest, EachFailingWindowCallShowsItsMessageAndLeavesNothing) 
             << "the instance is forgotten only when the class cannot be unregistered";
         ExpectNothingLeft();
     }
+}
+
+TEST_F(DisplayWindowTest, EveryOpeningOfARunAsksForTheSamePixelFormat) {
+    askedFormats.clear();
+    for (int colorBits : {24, 16}) {
+        ASSERT_TRUE(OpenDisplayWindow("Vellicor", 800, 600, colorBits, false));
+        Close();
+    }
+    ASSERT_EQ(askedFormats.size(), 2u);
+    EXPECT_EQ(memcmp(&askedFormats[0], &askedFormats[1], sizeof(PIXELFORMATDESCRIPTOR)), 0)
+        << "the descriptor is filled at the run's first opening and never again";
+    PIXELFORMATDESCRIPTOR expected = {};
+    expected.nSize = 40;
+    expected.nVersion = 1;
+    expected.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    expected.iPixelType = PFD_TYPE_RGBA;
+    expected.cColorBits = askedFormats[0].cColorBits; // the depth of the run's first opening
+    expected.cDepthBits = 16;
+    expected.iLayerType = PFD_MAIN_PLANE;
+    EXPECT_EQ(memcmp(&askedFormats[0], &expected, sizeof(expected)), 0)
+        << "the descriptor's fields";
+    EXPECT_NE(askedFormats[0].cColorBits, 0);
 }
 
 TEST_F(DisplayWindowTest, FailedSceneIsDeletedThenTheWindowClosedThenTheMessageShown) {

@@ -10,6 +10,7 @@
 
 #include "app/resource.h"
 #include "app/settings.h"
+#include "app/window_procedure.h"
 #include "scene/scene.h"
 #include "tests/win/message_recorder.h"
 
@@ -196,6 +197,8 @@ TEST_F(DisplayWindowTest, WindowedOpeningGivesTheClientSizeAtTheOriginAndClosesC
     EXPECT_EQ(info.style, static_cast<UINT>(CS_OWNDC | CS_HREDRAW | CS_VREDRAW));
     EXPECT_EQ(info.hCursor, nullptr);
     EXPECT_EQ(info.hbrBackground, nullptr);
+    EXPECT_EQ(info.hIcon, LoadIconA(nullptr, MAKEINTRESOURCEA(32517))) << "the system's logo icon";
+    EXPECT_EQ(info.lpfnWndProc, WindowProcedure);
     EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrA(window, GCLP_HICONSM)),
               LoadIconA(DisplayWindow.instance, MAKEINTRESOURCEA(IDI_VELLICOR)));
     EXPECT_NE(LoadIconA(DisplayWindow.instance, MAKEINTRESOURCEA(IDI_VELLICOR)), nullptr);

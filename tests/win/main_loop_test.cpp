@@ -19,7 +19,7 @@ namespace {
 
 // What the passes did, one word each: "frame" when a frame was drawn, "swap", "close" when the
 // context was released after the Scene and its names were gone ("close-with-scene" otherwise),
-// "open-window" or "open-fullscreen" when a new context was made current.
+// "open-window" or "open-fullscreen" and the client size when a new context was made current.
 std::string loopLog;
 const std::vector<std::string>* script = nullptr;
 int passes = 0;
@@ -57,6 +57,9 @@ void Act(const std::string& step) {
     HWND window = DisplayWindow.window;
     if (step.find("esc") != std::string::npos) {
         PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0);
+    }
+    if (step.find("resize") != std::string::npos) {
+        SetWindowPos(window, nullptr, 0, 0, 500, 400, SWP_NOMOVE | SWP_NOZORDER);
     }
     if (step.find("f1") != std::string::npos) {
         PostMessageA(window, WM_KEYDOWN, VK_F1, 0);
@@ -98,7 +101,10 @@ BOOL WINAPI RecordMakeCurrent(HDC dc, HGLRC context) {
                                glIsList(lastLists) == GL_FALSE;
         loopLog += sceneGone ? "close " : "close-with-scene ";
     } else {
+        RECT client = {};
+        GetClientRect(DisplayWindow.window, &client);
         loopLog += DisplaySettings.fullscreen ? "open-fullscreen " : "open-window ";
+        loopLog += std::to_string(client.right) + "x" + std::to_string(client.bottom) + " ";
     }
     return wglMakeCurrent(dc, context);
 }
@@ -106,6 +112,28 @@ BOOL WINAPI RecordMakeCurrent(HDC dc, HGLRC context) {
 LONG WINAPI FakeModeChange(DEVMODEA* mode, DWORD) {
     return mode == nullptr ? DISP_CHANGE_SUCCESSFUL : modeChangeResult;
 }
+
+// The loop's seams replaced while it lives, the real calls back afterwards.
+class RecordedLoop {
+  public:
+    explicit RecordedLoop(LONG modeChange) : realCalls(windowCalls) {
+        windowCalls.makeCurrent = RecordMakeCurrent;
+        swapBuffers = RecordSwap;
+        changeDisplaySettings = FakeModeChange;
+        modeChangeResult = modeChange;
+    }
+    ~RecordedLoop() {
+        windowCalls = realCalls;
+        swapBuffers = SwapBuffers;
+        changeDisplaySettings = ChangeDisplaySettingsA;
+        script = nullptr;
+    }
+    RecordedLoop(const RecordedLoop&) = delete;
+    RecordedLoop& operator=(const RecordedLoop&) = delete;
+
+  private:
+    WindowCallsRecord realCalls;
+};
 
 bool ClassRegistered() {
     WNDCLASSEXA info = {};
@@ -132,15 +160,15 @@ TEST(MainLoop, EachPassDrawsSwapsAndRebuildsInItsOrder) {
          DISP_CHANGE_SUCCESSFUL,
          "frame swap swap swap frame swap frame close",
          0},
-        {"F1: the Scene deleted, closed, reopened fullscreen",
-         {"f1", "", "esc"},
+        {"F1: the Scene deleted, closed, reopened fullscreen at the configured size",
+         {"resize f1", "", "esc"},
          DISP_CHANGE_SUCCESSFUL,
-         "frame swap frame swap close open-fullscreen frame swap frame close",
+         "frame swap frame swap close open-fullscreen 800x600 frame swap frame close",
          0},
         {"F1 and Escape in one pass: one rebuild, then the end",
          {"esc f1"},
          DISP_CHANGE_SUCCESSFUL,
-         "frame swap frame close open-fullscreen close",
+         "frame swap frame close open-fullscreen 800x600 close",
          0},
         {"WM_QUIT: its code", {"quit"}, DISP_CHANGE_SUCCESSFUL, "frame swap close", 7},
         {"F1 whose opening fails",
@@ -158,11 +186,7 @@ TEST(MainLoop, EachPassDrawsSwapsAndRebuildsInItsOrder) {
         DisplaySettings = DisplaySettingsRecord();
         DisplaySettings.fullscreen = false;
         std::memset(KeyTable, 0, sizeof KeyTable);
-        const WindowCallsRecord realCalls = windowCalls;
-        windowCalls.makeCurrent = RecordMakeCurrent;
-        swapBuffers = RecordSwap;
-        changeDisplaySettings = FakeModeChange;
-        modeChangeResult = c.modeChange;
+        RecordedLoop recorded(c.modeChange);
         script = &c.script;
         passes = 0;
 
@@ -182,10 +206,6 @@ TEST(MainLoop, EachPassDrawsSwapsAndRebuildsInItsOrder) {
             DisplaySettings.fullscreen = false;
             CloseDisplayWindow();
         }
-        windowCalls = realCalls;
-        swapBuffers = SwapBuffers;
-        changeDisplaySettings = ChangeDisplaySettingsA;
-        script = nullptr;
     }
 }
 

@@ -71,8 +71,11 @@ BOOL WINAPI FakeSetPixelFormat(HDC dc, int index, const PIXELFORMATDESCRIPTOR* f
 HGLRC WINAPI FakeCreateContext(HDC dc) {
     return Fails("wglCreateContext") ? nullptr : wglCreateContext(dc);
 }
+bool sceneAtRelease = false; // a Scene was still there when the context was released
+
 BOOL WINAPI FakeMakeCurrent(HDC dc, HGLRC context) {
     if (dc == nullptr && context == nullptr) {
+        sceneAtRelease = currentScene != nullptr;
         const BOOL released = wglMakeCurrent(nullptr, nullptr);
         return Fails("wglMakeCurrent(none)") ? FALSE : released;
     }
@@ -421,8 +424,10 @@ TEST_F(DisplayWindowTest, FailedSceneIsDeletedThenTheWindowClosedThenTheMessageS
     GetTempPathA(MAX_PATH, temp);
     SetCurrentDirectoryA(temp);
 
+    sceneAtRelease = false;
     EXPECT_FALSE(OpenDisplayWindow("Vellicor", 800, 600, 16, true));
     SetCurrentDirectoryA(previous);
+    EXPECT_FALSE(sceneAtRelease) << "the failed Scene is deleted while its context is current";
 
     ASSERT_GE(messages.boxes().size(), 2u);
     const RecordedBox& last = messages.boxes().back();

@@ -12,6 +12,10 @@
 DisplayWindowRecord DisplayWindow;
 Scene* currentScene = nullptr;
 ChangeDisplaySettingsFunction changeDisplaySettings = ChangeDisplaySettingsA;
+WindowCallsRecord windowCalls = {
+    CreateWindowExA,  GetDC,           ChoosePixelFormat, SetPixelFormat,
+    wglCreateContext, wglMakeCurrent,  wglDeleteContext,  ReleaseDC,
+    DestroyWindow,    UnregisterClassA};
 
 static const char className[] = "OpenGL";
 
@@ -111,32 +115,32 @@ bool OpenDisplayWindow(const char* title, int width, int height, int colorBits, 
     RECT rectangle = {0, 0, width, height};
     AdjustWindowRectEx(&rectangle, style, FALSE, extendedStyle);
 
-    DisplayWindow.window =
-        CreateWindowExA(extendedStyle, className, title, style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                        0, 0, rectangle.right - rectangle.left, rectangle.bottom - rectangle.top,
-                        nullptr, nullptr, DisplayWindow.instance, nullptr);
+    DisplayWindow.window = windowCalls.createWindowEx(
+        extendedStyle, className, title, style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
+        rectangle.right - rectangle.left, rectangle.bottom - rectangle.top, nullptr, nullptr,
+        DisplayWindow.instance, nullptr);
     if (DisplayWindow.window == nullptr) {
         return FailOpening("Chyba pri tvorbe okna.");
     }
     if (!pixelFormatFilled) {
         FillPixelFormat(colorBits);
     }
-    DisplayWindow.deviceContext = GetDC(DisplayWindow.window);
+    DisplayWindow.deviceContext = windowCalls.getDC(DisplayWindow.window);
     if (DisplayWindow.deviceContext == nullptr) {
         return FailOpening("Nejde vytvorit GL Device Context.");
     }
-    const int format = ChoosePixelFormat(DisplayWindow.deviceContext, &pixelFormat);
+    const int format = windowCalls.choosePixelFormat(DisplayWindow.deviceContext, &pixelFormat);
     if (format == 0) {
         return FailOpening("Nejde n\xE1jst PixelFormat.");
     }
-    if (!SetPixelFormat(DisplayWindow.deviceContext, format, &pixelFormat)) {
+    if (!windowCalls.setPixelFormat(DisplayWindow.deviceContext, format, &pixelFormat)) {
         return FailOpening("Nejde nastavit PixelFormat.");
     }
-    DisplayWindow.renderingContext = wglCreateContext(DisplayWindow.deviceContext);
+    DisplayWindow.renderingContext = windowCalls.createContext(DisplayWindow.deviceContext);
     if (DisplayWindow.renderingContext == nullptr) {
         return FailOpening("Nejde vytvorit GL Rendering Context.");
     }
-    if (!wglMakeCurrent(DisplayWindow.deviceContext, DisplayWindow.renderingContext)) {
+    if (!windowCalls.makeCurrent(DisplayWindow.deviceContext, DisplayWindow.renderingContext)) {
         return FailOpening("Nejde aktivovat GL Rendering Context.");
     }
 
@@ -160,27 +164,27 @@ void CloseDisplayWindow() {
         changeDisplaySettings(nullptr, 0);
     }
     if (DisplayWindow.renderingContext != nullptr) {
-        if (!wglMakeCurrent(nullptr, nullptr)) {
+        if (!windowCalls.makeCurrent(nullptr, nullptr)) {
             ShowClosingError("DC a RC chyba.");
         }
-        if (!wglDeleteContext(DisplayWindow.renderingContext)) {
+        if (!windowCalls.deleteContext(DisplayWindow.renderingContext)) {
             ShowClosingError("Chyba: Delete Rendering Context.");
         }
         DisplayWindow.renderingContext = nullptr;
     }
     if (DisplayWindow.deviceContext != nullptr) {
-        if (!ReleaseDC(DisplayWindow.window, DisplayWindow.deviceContext)) {
+        if (!windowCalls.releaseDC(DisplayWindow.window, DisplayWindow.deviceContext)) {
             ShowClosingError("Chyba: Uvolnenia Device Context.");
         }
         DisplayWindow.deviceContext = nullptr;
     }
     if (DisplayWindow.window != nullptr) {
-        if (!DestroyWindow(DisplayWindow.window)) {
+        if (!windowCalls.destroyWindow(DisplayWindow.window)) {
             ShowClosingError("Chyba: hWnd.");
         }
         DisplayWindow.window = nullptr;
     }
-    if (!UnregisterClassA(className, DisplayWindow.instance)) {
+    if (!windowCalls.unregisterClass(className, DisplayWindow.instance)) {
         ShowClosingError("Nejde odregistrovat okno.");
         DisplayWindow.instance = nullptr;
     }

@@ -22,6 +22,23 @@ extern Scene* currentScene;
 using ChangeDisplaySettingsFunction = LONG(WINAPI*)(DEVMODEA* mode, DWORD flags);
 extern ChangeDisplaySettingsFunction changeDisplaySettings;
 
+// The window and context calls of the opening and the closing, replaceable so that a test can
+// make each of them fail; each defaults to the real call of its name.
+struct WindowCallsRecord {
+    HWND(WINAPI* createWindowEx)
+    (DWORD, LPCSTR, LPCSTR, DWORD, int, int, int, int, HWND, HMENU, HINSTANCE, LPVOID);
+    HDC(WINAPI* getDC)(HWND);
+    int(WINAPI* choosePixelFormat)(HDC, const PIXELFORMATDESCRIPTOR*);
+    BOOL(WINAPI* setPixelFormat)(HDC, int, const PIXELFORMATDESCRIPTOR*);
+    HGLRC(WINAPI* createContext)(HDC);
+    BOOL(WINAPI* makeCurrent)(HDC, HGLRC);
+    BOOL(WINAPI* deleteContext)(HGLRC);
+    int(WINAPI* releaseDC)(HWND, HDC);
+    BOOL(WINAPI* destroyWindow)(HWND);
+    BOOL(WINAPI* unregisterClass)(LPCSTR, HINSTANCE);
+};
+extern WindowCallsRecord windowCalls;
+
 // Registers the class, switches the display mode when fullscreen, creates the window and its
 // current rendering context and constructs the Scene. Returns false, after telling the user
 // why and taking down what it built, when any step fails.

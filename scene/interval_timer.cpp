@@ -4,22 +4,26 @@
 
 #include <mmsystem.h>
 
+#include "scene/timer_clocks.h"
+
+TimerClocksRecord timerClocks = {QueryPerformanceFrequency, QueryPerformanceCounter, timeGetTime};
+
 static int64_t ReadCounter() {
     LARGE_INTEGER count;
-    QueryPerformanceCounter(&count);
+    timerClocks.queryCounter(&count);
     return count.QuadPart;
 }
 
 IntervalTimer::IntervalTimer() : startMillis(0), startCount(0) {
     LARGE_INTEGER ticksPerSecond;
-    if (QueryPerformanceFrequency(&ticksPerSecond) != 0) {
+    if (timerClocks.queryFrequency(&ticksPerSecond) != 0) {
         frequency = ticksPerSecond.QuadPart;
         startCount = ReadCounter();
         usesCounter = true;
         secondsPerTick = static_cast<float>(1.0 / static_cast<double>(frequency));
     } else {
         usesCounter = false;
-        startMillis = timeGetTime();
+        startMillis = timerClocks.millisecondClock();
         frequency = 1000;
         secondsPerTick = 0.001f;
     }
@@ -29,13 +33,13 @@ float IntervalTimer::Elapsed() {
     if (usesCounter) {
         return CounterSeconds(startCount, ReadCounter(), secondsPerTick);
     }
-    return MillisecondSeconds(startMillis, timeGetTime(), secondsPerTick);
+    return MillisecondSeconds(startMillis, timerClocks.millisecondClock(), secondsPerTick);
 }
 
 void IntervalTimer::Restart() {
     if (usesCounter) {
         startCount = ReadCounter();
     } else {
-        startMillis = timeGetTime();
+        startMillis = timerClocks.millisecondClock();
     }
 }

@@ -4,6 +4,7 @@ if(WIN32)
     win/scene_fixture.cpp
     win/scene_state_test.cpp
     win/scene_frame_test.cpp
+    win/help_panel_test.cpp
     win/interval_timer_test.cpp
   )
   vellicor_e2e_test(scene)

@@ -2,6 +2,7 @@
 if(WIN32)
   vellicor_win_test(shell_win_tests
     win/display_window_test.cpp
+    win/main_loop_test.cpp
     win/window_procedure_test.cpp
     win/message_box_test.cpp
     ${CMAKE_SOURCE_DIR}/app/vellicor.rc

@@ -27,7 +27,18 @@ cmp "$out/rle8.rgb" "$fixtures/bmp_expected/im_rle8.rgb" || failures=$((failures
 expect 1 "Failed to open DIB file $out/none.bmp." "$out/none.bmp"
 : >"$out/empty.bmp"
 expect 1 "Failed to open DIB file $out/empty.bmp." "$out/empty.bmp"
-printf 'BM0123456789\154\0\0\0' >"$out/v4.bmp"
+# A whole 1 x 1 file whose bitmap header claims SIZE bytes (octal), pixels at byte 122: with 40
+# it reads, with 108 it is refused for its header alone.
+header_of_size() {
+    printf 'BM\176\0\0\0\0\0\0\0\172\0\0\0'
+    printf "\\$1\\0\\0\\0"
+    printf '\1\0\0\0\1\0\0\0\1\0\030\0\0\0\0\0\4\0\0\0'
+    head -c 84 /dev/zero
+    printf '\377\0\0\0'
+}
+header_of_size 050 >"$out/v3.bmp"
+expect 0 "1 1 ok" "$out/v3.bmp"
+header_of_size 154 >"$out/v4.bmp"
 expect 1 "Unknown DIB file format." "$out/v4.bmp"
 head -c 100 "$data/earth.bmp" >"$out/short.bmp"
 expect 1 "Image file conversion error." "$out/short.bmp"

@@ -34,8 +34,32 @@ TEST(BmpReader, ReadsInBinaryModePastA1AByte) {
     free(image);
 }
 
+// A shown window of the test's own that has the keyboard focus while it lives.
+class FocusedWindow {
+  public:
+    FocusedWindow() {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = DefWindowProcA;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "VellicorFocusTest";
+        RegisterClassA(&windowClass);
+        window = CreateWindowExA(0, windowClass.lpszClassName, "focus", WS_OVERLAPPEDWINDOW, 0, 0,
+                                 200, 100, nullptr, nullptr, windowClass.hInstance, nullptr);
+        ShowWindow(window, SW_SHOW);
+        SetForegroundWindow(window);
+        SetFocus(window);
+    }
+    ~FocusedWindow() { DestroyWindow(window); }
+    FocusedWindow(const FocusedWindow&) = delete;
+    FocusedWindow& operator=(const FocusedWindow&) = delete;
+    HWND window = nullptr;
+};
+
 TEST(BmpReader, EachFailureShowsItsOneBox) {
     BmpScratch scratch;
+    FocusedWindow focused;
+    ASSERT_NE(focused.window, nullptr);
+    ASSERT_EQ(GetFocus(), focused.window) << "the test's window has the focus";
     BmpFixture v4;
     v4.headerSize = 108;
     BmpFixture huge;
@@ -69,7 +93,7 @@ TEST(BmpReader, EachFailureShowsItsOneBox) {
         EXPECT_EQ(box.text, c.text);
         EXPECT_EQ(box.caption, "Error");
         EXPECT_EQ(box.flags, static_cast<UINT>(MB_OK));
-        EXPECT_EQ(box.owner, GetFocus());
+        EXPECT_EQ(box.owner, focused.window) << "the box belongs to the focused window";
     }
 }
 

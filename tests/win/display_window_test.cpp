@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/resource.h"
 #include "app/settings.h"
+#include "app/window_procedure.h"
 #include "scene/scene.h"
 #include "tests/win/message_recorder.h"
 
@@ -35,6 +37,78 @@ LONG WINAPI RecordModeChange(DEVMODEA* mode, DWORD flags) {
     }
     modeChanges.push_back(change);
     return mode == nullptr ? DISP_CHANGE_SUCCESSFUL : modeChangeResult;
+}
+
+// The window and context calls, each logged by name; the one named in failingCall reports
+// failure. Closing calls still do their work first, so that nothing outlives the test.
+std::string failingCall;
+std::vector<std::string> calls;
+
+bool Fails(const char* name) {
+    calls.push_back(name);
+    return failingCall == name;
+}
+
+HWND WINAPI FakeCreateWindowEx(DWORD extendedStyle, LPCSTR className, LPCSTR title, DWORD style,
+                               int x, int y, int width, int height, HWND parent, HMENU menu,
+                               HINSTANCE instance, LPVOID data) {
+    return Fails("CreateWindowExA") ? nullptr
+                                    : CreateWindowExA(extendedStyle, className, title, style, x, y,
+                                                      width, height, parent, menu, instance, data);
+}
+HDC WINAPI FakeGetDC(HWND window) {
+    return Fails("GetDC") ? nullptr : GetDC(window);
+}
+std::vector<PIXELFORMATDESCRIPTOR> askedFormats;
+
+int WINAPI FakeChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* format) {
+    askedFormats.push_back(*format);
+    return Fails("ChoosePixelFormat") ? 0 : ChoosePixelFormat(dc, format);
+}
+BOOL WINAPI FakeSetPixelFormat(HDC dc, int index, const PIXELFORMATDESCRIPTOR* format) {
+    return Fails("SetPixelFormat") ? FALSE : SetPixelFormat(dc, index, format);
+}
+HGLRC WINAPI FakeCreateContext(HDC dc) {
+    return Fails("wglCreateContext") ? nullptr : wglCreateContext(dc);
+}
+bool sceneAtRelease = false; // a Scene was still there when the context was released
+
+BOOL WINAPI FakeMakeCurrent(HDC dc, HGLRC context) {
+    if (dc == nullptr && context == nullptr) {
+        sceneAtRelease = currentScene != nullptr;
+        const BOOL released = wglMakeCurrent(nullptr, nullptr);
+        return Fails("wglMakeCurrent(none)") ? FALSE : released;
+    }
+    return Fails("wglMakeCurrent") ? FALSE : wglMakeCurrent(dc, context);
+}
+BOOL WINAPI FakeDeleteContext(HGLRC context) {
+    const BOOL deleted = wglDeleteContext(context);
+    return Fails("wglDeleteContext") ? FALSE : deleted;
+}
+int WINAPI FakeReleaseDC(HWND window, HDC dc) {
+    const int released = ReleaseDC(window, dc);
+    return Fails("ReleaseDC") ? 0 : released;
+}
+BOOL WINAPI FakeDestroyWindow(HWND window) {
+    const BOOL destroyed = DestroyWindow(window);
+    return Fails("DestroyWindow") ? FALSE : destroyed;
+}
+BOOL WINAPI FakeUnregisterClass(LPCSTR name, HINSTANCE instance) {
+    const BOOL unregistered = UnregisterClassA(name, instance);
+    return Fails("UnregisterClassA") ? FALSE : unregistered;
+}
+
+const WindowCallsRecord fakeWindowCalls = {
+    FakeCreateWindowEx, FakeGetDC,          FakeChoosePixelFormat, FakeSetPixelFormat,
+    FakeCreateContext,  FakeMakeCurrent,    FakeDeleteContext,     FakeReleaseDC,
+    FakeDestroyWindow,  FakeUnregisterClass};
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) {
+        text += (text.empty() ? "" : " ") + name;
+    }
+    return text;
 }
 
 bool ClassRegistered() {
@@ -69,6 +143,10 @@ class DisplayWindowTest : public ::testing::Test {
         modeChanges.clear();
         modeChangeResult = DISP_CHANGE_SUCCESSFUL;
         changeDisplaySettings = RecordModeChange;
+        realWindowCalls = windowCalls;
+        windowCalls = fakeWindowCalls;
+        failingCall.clear();
+        calls.clear();
         sceneInitFailed = 0;
     }
     void TearDown() override {
@@ -78,6 +156,7 @@ class DisplayWindowTest : public ::testing::Test {
             CloseDisplayWindow();
         }
         changeDisplaySettings = ChangeDisplaySettingsA;
+        windowCalls = realWindowCalls;
         sceneInitFailed = 0;
         recorder = nullptr;
     }
@@ -88,6 +167,7 @@ class DisplayWindowTest : public ::testing::Test {
         CloseDisplayWindow();
     }
     MessageRecorder messages;
+    WindowCallsRecord realWindowCalls = {};
 };
 
 TEST_F(DisplayWindowTest, WindowedOpeningGivesTheClientSizeAtTheOriginAndClosesCleanly) {
@@ -120,6 +200,8 @@ TEST_F(DisplayWindowTest, WindowedOpeningGivesTheClientSizeAtTheOriginAndClosesC
     EXPECT_EQ(info.style, static_cast<UINT>(CS_OWNDC | CS_HREDRAW | CS_VREDRAW));
     EXPECT_EQ(info.hCursor, nullptr);
     EXPECT_EQ(info.hbrBackground, nullptr);
+    EXPECT_EQ(info.hIcon, LoadIconA(nullptr, MAKEINTRESOURCEA(32517))) << "the system's logo icon";
+    EXPECT_EQ(info.lpfnWndProc, WindowProcedure);
     EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrA(window, GCLP_HICONSM)),
               LoadIconA(DisplayWindow.instance, MAKEINTRESOURCEA(IDI_VELLICOR)));
     EXPECT_NE(LoadIconA(DisplayWindow.instance, MAKEINTRESOURCEA(IDI_VELLICOR)), nullptr);
@@ -239,15 +321,99 @@ TEST_F(DisplayWindowTest, YesToTheQuestionGoesOnInAWindowAndTheClosingKeepsTheMo
     ExpectNothingLeft();
 }
 
-TEST_F(DisplayWindowTest, ARealModeTheDisplayCannotTakeIsRefusedAsBadMode) {
-    // Plain Xvfb has one mode; Wine refuses 800x600 at 16 bits on it.
-    changeDisplaySettings = ChangeDisplaySettingsA;
-    messages.Answer({IDOK, IDNO, IDOK});
-    EXPECT_FALSE(OpenDisplayWindow("Vellicor", 800, 600, 16, true));
-    ASSERT_EQ(messages.boxes().size(), 3u);
-    EXPECT_EQ(messages.boxes()[0].text, "The graphics mode is not supported.");
-    DisplaySettings.fullscreen = false;
-    CloseDisplayWindow();
+TEST_F(DisplayWindowTest, EachFailingWindowCallShowsItsMessageAndLeavesNothing) {
+    const char* closing = "wglMakeCurrent(none) wglDeleteContext ReleaseDC DestroyWindow "
+                          "UnregisterClassA";
+    struct Case {
+        const char* call;
+        bool whileOpening;
+        const char* text;
+        const char* calls; // every window call made, in order, opening and closing
+    };
+    const Case cases[] = {
+        {"CreateWindowExA", true, "Chyba pri tvorbe okna.", "CreateWindowExA UnregisterClassA"},
+        {"GetDC", true, "Nejde vytvorit GL Device Context.",
+         "CreateWindowExA GetDC DestroyWindow UnregisterClassA"},
+        {"ChoosePixelFormat", true, "Nejde n\xE1jst PixelFormat.",
+         "CreateWindowExA GetDC ChoosePixelFormat ReleaseDC DestroyWindow UnregisterClassA"},
+        {"SetPixelFormat", true, "Nejde nastavit PixelFormat.",
+         "CreateWindowExA GetDC ChoosePixelFormat SetPixelFormat ReleaseDC DestroyWindow "
+         "UnregisterClassA"},
+        {"wglCreateContext", true, "Nejde vytvorit GL Rendering Context.",
+         "CreateWindowExA GetDC ChoosePixelFormat SetPixelFormat wglCreateContext ReleaseDC "
+         "DestroyWindow UnregisterClassA"},
+        {"wglMakeCurrent", true, "Nejde aktivovat GL Rendering Context.",
+         "CreateWindowExA GetDC ChoosePixelFormat SetPixelFormat wglCreateContext wglMakeCurrent "
+         "wglMakeCurrent(none) wglDeleteContext ReleaseDC DestroyWindow UnregisterClassA"},
+        {"wglMakeCurrent(none)", false, "DC a RC chyba.", closing},
+        {"wglDeleteContext", false, "Chyba: Delete Rendering Context.", closing},
+        {"ReleaseDC", false, "Chyba: Uvolnenia Device Context.", closing},
+        {"DestroyWindow", false, "Chyba: hWnd.", closing},
+        {"UnregisterClassA", false, "Nejde odregistrovat okno.", closing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        messages.Clear();
+        modeChanges.clear();
+        calls.clear();
+        failingCall = c.call;
+        DisplayWindow.instance = GetModuleHandleA(nullptr);
+        const bool opened = OpenDisplayWindow("Vellicor", 640, 480, 32, true);
+        EXPECT_EQ(opened, !c.whileOpening) << "the opening's result";
+        if (opened) {
+            EXPECT_TRUE(messages.boxes().empty());
+            calls.clear();
+            Close();
+        }
+        // A context that never became current cannot be released either: the closing says so
+        // before the opening's own message.
+        const bool neverCurrent = failingCall == "wglMakeCurrent";
+        ASSERT_EQ(messages.boxes().size(), neverCurrent ? 2u : 1u)
+            << "the boxes for the failing " << c.call;
+        if (neverCurrent) {
+            EXPECT_EQ(messages.boxes()[0].text, "DC a RC chyba.");
+            EXPECT_EQ(messages.boxes()[0].flags, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+        }
+        const RecordedBox& box = messages.boxes().back();
+        EXPECT_EQ(box.text, c.text);
+        EXPECT_EQ(box.caption, "ERROR");
+        EXPECT_EQ(box.flags, static_cast<UINT>(MB_OK | (c.whileOpening ? MB_ICONEXCLAMATION
+                                                                       : MB_ICONINFORMATION)));
+        EXPECT_EQ(box.owner, nullptr);
+        EXPECT_EQ(Joined(calls), c.calls) << "a failure stops no later closing step";
+        // The desktop's mode came back, before the opening's message.
+        ASSERT_EQ(modeChanges.size(), 2u);
+        EXPECT_TRUE(modeChanges[1].restore);
+        if (c.whileOpening) {
+            EXPECT_EQ(modeChanges[1].boxesBefore, 0u) << "mode restored before any message";
+        }
+        const bool classFailed = failingCall == "UnregisterClassA";
+        EXPECT_EQ(DisplayWindow.instance, classFailed ? nullptr : GetModuleHandleA(nullptr))
+            << "the instance is forgotten only when the class cannot be unregistered";
+        ExpectNothingLeft();
+    }
+}
+
+TEST_F(DisplayWindowTest, EveryOpeningOfARunAsksForTheSamePixelFormat) {
+    askedFormats.clear();
+    for (int colorBits : {24, 16}) {
+        ASSERT_TRUE(OpenDisplayWindow("Vellicor", 800, 600, colorBits, false));
+        Close();
+    }
+    ASSERT_EQ(askedFormats.size(), 2u);
+    EXPECT_EQ(memcmp(&askedFormats[0], &askedFormats[1], sizeof(PIXELFORMATDESCRIPTOR)), 0)
+        << "the descriptor is filled at the run's first opening and never again";
+    PIXELFORMATDESCRIPTOR expected = {};
+    expected.nSize = 40;
+    expected.nVersion = 1;
+    expected.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    expected.iPixelType = PFD_TYPE_RGBA;
+    expected.cColorBits = askedFormats[0].cColorBits; // the depth of the run's first opening
+    expected.cDepthBits = 16;
+    expected.iLayerType = PFD_MAIN_PLANE;
+    EXPECT_EQ(memcmp(&askedFormats[0], &expected, sizeof(expected)), 0)
+        << "the descriptor's fields";
+    EXPECT_NE(askedFormats[0].cColorBits, 0);
 }
 
 TEST_F(DisplayWindowTest, FailedSceneIsDeletedThenTheWindowClosedThenTheMessageShown) {
@@ -258,8 +424,10 @@ TEST_F(DisplayWindowTest, FailedSceneIsDeletedThenTheWindowClosedThenTheMessageS
     GetTempPathA(MAX_PATH, temp);
     SetCurrentDirectoryA(temp);
 
+    sceneAtRelease = false;
     EXPECT_FALSE(OpenDisplayWindow("Vellicor", 800, 600, 16, true));
     SetCurrentDirectoryA(previous);
+    EXPECT_FALSE(sceneAtRelease) << "the failed Scene is deleted while its context is current";
 
     ASSERT_GE(messages.boxes().size(), 2u);
     const RecordedBox& last = messages.boxes().back();

@@ -14,6 +14,8 @@ class GlContext {
     bool ok() const { return context != nullptr; }
     HWND window() const { return windowHandle; }
     HDC deviceContext() const { return dc; }
+    // Makes this context current again after another one was.
+    void MakeCurrent() const { wglMakeCurrent(dc, context); }
 
     // Reads one pixel (red, green, blue) of the back buffer, origin at the lower left.
     struct Rgb {

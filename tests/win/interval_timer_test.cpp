@@ -1,9 +1,13 @@
-// The timer on the real performance counter.
+// The timer on the real performance counter, and on the real millisecond clock without it.
 #include "scene/interval_timer.h"
 
 #include <gtest/gtest.h>
 
 #include "app/platform.h"
+
+#include <mmsystem.h>
+
+#include "scene/timer_clocks.h"
 
 namespace {
 
@@ -43,6 +47,60 @@ TEST(IntervalTimerOnTheCounter, StartsOnTheCounterAndNeverGoesBack) {
     timer.Restart();
     EXPECT_GE(timer.startCount, beforeRestart);
     EXPECT_LE(timer.startCount, Counter());
+}
+
+} // namespace
+
+namespace {
+
+BOOL WINAPI NoCounter(LARGE_INTEGER* ticksPerSecond) {
+    ticksPerSecond->QuadPart = 0;
+    return FALSE;
+}
+
+DWORD fakeMillis = 0;
+DWORD WINAPI FakeMillisecondClock() {
+    return fakeMillis;
+}
+
+TEST(IntervalTimerWithoutCounter, RunsOnTheMillisecondClock) {
+    const TimerClocksRecord real = timerClocks;
+    timerClocks.queryFrequency = NoCounter;
+    const DWORD before = timeGetTime();
+    IntervalTimer timer;
+    const DWORD after = timeGetTime();
+    EXPECT_FALSE(timer.usesCounter) << "no counter: the millisecond clock";
+    EXPECT_EQ(timer.frequency, 1000);
+    EXPECT_EQ(timer.secondsPerTick, 0.001f);
+    EXPECT_EQ(timer.startCount, 0);
+    EXPECT_GE(timer.startMillis, before) << "the start is read from the millisecond clock";
+    EXPECT_LE(timer.startMillis, after);
+
+    // Each reading is whole milliseconds of the real clock since the start.
+    for (DWORD pause : {0u, 3u, 20u}) {
+        Sleep(pause);
+        const DWORD lower = timeGetTime();
+        const float elapsed = timer.Elapsed();
+        const DWORD upper = timeGetTime();
+        EXPECT_GE(elapsed, MillisecondSeconds(timer.startMillis, lower, 0.001f))
+            << "the reading is of the millisecond clock, after a pause of " << pause;
+        EXPECT_LE(elapsed, MillisecondSeconds(timer.startMillis, upper, 0.001f))
+            << "the reading is of the millisecond clock, after a pause of " << pause;
+        const float milliseconds = elapsed / 0.001f;
+        EXPECT_FLOAT_EQ(milliseconds, static_cast<float>(static_cast<int>(milliseconds + 0.5f)));
+    }
+    const DWORD beforeRestart = timeGetTime();
+    timer.Restart();
+    EXPECT_GE(timer.startMillis, beforeRestart) << "a restart reads the millisecond clock";
+    EXPECT_LE(timer.startMillis, timeGetTime());
+
+    // 6 ms before the clock wraps to 5 ms after it.
+    timerClocks.millisecondClock = FakeMillisecondClock;
+    fakeMillis = 0xFFFFFFFFu - 5;
+    timer.Restart();
+    fakeMillis = 5;
+    EXPECT_FLOAT_EQ(timer.Elapsed(), 0.011f) << "across the millisecond clock's wrap";
+    timerClocks = real;
 }
 
 } // namespace

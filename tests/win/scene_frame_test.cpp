@@ -9,7 +9,8 @@
 #include "app/settings.h"
 #include "app/window_procedure.h"
 #include "resources/bitmap_font.h"
-#include "scene/number_text.h"
+#include "scene/sphere.h"
+#include "tests/win/stepped_counter.h"
 
 namespace {
 
@@ -90,6 +91,52 @@ TEST_F(SceneTest, GlobePassFillsTheSquare) {
         const double mean = static_cast<double>(sum) / inside;
         const double spread = std::sqrt(static_cast<double>(sumOfSquares) / inside - mean * mean);
         EXPECT_GT(spread, 20) << size;
+    }
+}
+
+// The globe pass's square as it looks with the globe turned by turn degrees about its axis.
+std::vector<unsigned char> GlobeTurnedBy(const GlContext& context, float turn, GLuint texture,
+                                         int size) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, 1.0, 0.1f, 100.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glViewport(0, 0, size, size);
+    glClearColor(0.0f, 0.0f, 0.4f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTranslatef(0.0f, 0.0f, -35.0f);
+    glRotatef(turn, 0.0f, 1.0f, 0.0f);
+    DrawSphere(10.0f, 10, 20);
+    return context.Pixels(0, 0, size, size);
+}
+
+TEST_F(SceneTest, GlobeTurnsByTenTimesTheSpinFromBeforeTheFrame) {
+    MakeScene();
+    const int size = 128;
+    struct Case {
+        float spin, framesPerSecond, turn;
+    };
+    // At 1 frame per second the frame's update adds 9 degrees of spin: 90 of the globe's turn.
+    const Case cases[] = {{9, 1, 90}, {0, 1, 0}, {4.5f, 200, 45}, {30, 2, 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "spin " << c.spin << " at " << c.framesPerSecond);
+        textureSize = size;
+        spinAngle = c.spin;
+        scene->framesPerSecond = c.framesPerSecond;
+        scene->ApplySceneKeys();
+        scene->DrawGlobePass();
+        const std::vector<unsigned char> drawn = context.Pixels(0, 0, size, size);
+        EXPECT_EQ(spinAngle, c.spin + 9 / c.framesPerSecond) << "the spin advances";
+        const std::vector<unsigned char> expected =
+            GlobeTurnedBy(context, c.turn, scene->globeTexture, size);
+        EXPECT_TRUE(drawn == expected)
+            << "the globe is turned by ten times the spin from before this frame's update, "
+            << c.turn << " degrees";
+        EXPECT_NE(expected, GlobeTurnedBy(context, c.turn + 90 / c.framesPerSecond,
+                                          scene->globeTexture, size))
+            << "the turns compared look different";
     }
 }
 
@@ -291,37 +338,105 @@ std::vector<unsigned char> StatisticsRows(const GlContext& context) {
 }
 
 TEST_F(SceneTest, StatisticsRowsAreWhiteTextOfTheFigures) {
-    MakeScene();
-    textureSize = 128;
-    scene->DrawFrame();
-    const std::vector<unsigned char> frame = StatisticsRows(context);
+    // Every counter reading comes a fixed step after the one before; a frame reads it four
+    // times (the copy's restart and reading, the frame's reading and restart) and the scene's
+    // construction twice, so the first frame lasts four steps and its copy one.
+    struct Case {
+        int64_t step; // microseconds
+        const char* fps;
+        const char* copy;
+    };
+    const Case cases[] = {
+        {50000, "5.", "50. ms"}, // a frame of 0.2 s is slow and shows its own rate at once
+        {250, "0.", "0.25 ms"},  // a frame of 1 ms waits for the window to fill
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fps);
+        SteppedCounter clock(1000000, c.step);
+        delete scene;
+        MakeScene();
+        textureSize = 128;
+        scene->DrawFrame();
+        const std::vector<unsigned char> frame = StatisticsRows(context);
 
-    // The same three texts printed in white on black by the font itself.
-    char fps[30];
-    FormatNumberText(scene->displayedFps, fps);
-    char copy[30];
-    FormatNumberText(static_cast<double>(copyTime) * 1000, copy);
-    std::memcpy(copy + std::strlen(copy), " ms", 4);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-    scene->font->Begin();
-    glColor3f(1, 1, 1);
-    scene->font->Print(0, 0, fps, 0);
-    scene->font->Print(0, 1, copy, 0);
-    scene->font->Print(0, 2, "128.", 0);
-    scene->font->End();
-    const std::vector<unsigned char> expected = StatisticsRows(context);
-    EXPECT_EQ(frame, expected) << fps << " / " << copy;
+        // The same three texts printed in white on black by the font itself.
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        scene->font->Begin();
+        glColor3f(1, 1, 1);
+        scene->font->Print(0, 0, c.fps, 0);
+        scene->font->Print(0, 1, c.copy, 0);
+        scene->font->Print(0, 2, "128.", 0);
+        scene->font->End();
+        const std::vector<unsigned char> expected = StatisticsRows(context);
+        EXPECT_EQ(frame, expected) << "the rows read " << c.fps << ", " << c.copy << ", 128.";
 
-    int white = 0;
-    for (size_t k = 0; k < frame.size(); k += 3) {
-        EXPECT_TRUE(frame[k] == frame[k + 1] && frame[k + 1] == frame[k + 2]) << "grey only";
-        white += frame[k] == 255 ? 1 : 0;
+        int white = 0;
+        for (size_t k = 0; k < frame.size(); k += 3) {
+            EXPECT_TRUE(frame[k] == frame[k + 1] && frame[k + 1] == frame[k + 2]) << "grey only";
+            white += frame[k] == 255 ? 1 : 0;
+        }
+        EXPECT_GT(white, 20);
     }
-    EXPECT_GT(white, 20);
-    // The first frame of a scene shows 0 until the first slow frame or the first window.
-    if (scene->displayedFps == 0) {
-        EXPECT_STREQ(fps, "0.");
+}
+
+// The texture object 0 is bound and holds the image of that edge.
+struct CopyTarget {
+    GLint bound;
+    GLint width;
+};
+
+CopyTarget LookAtCopyTarget() {
+    CopyTarget target = {};
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &target.bound);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &target.width);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(target.bound));
+    return target;
+}
+
+std::vector<CopyTarget> counterReadings;
+
+void RecordCopyTarget() {
+    counterReadings.push_back(LookAtCopyTarget());
+}
+
+TEST_F(SceneTest, CopyTimeIsTheTimeOfTheCopyCallAloneInEveryFrame) {
+    const float noCopy = -1.0f; // no copy takes a negative time
+    {
+        SteppedCounter clock(1000000, 250);
+        MakeScene();
+        SteppedCounter::onReading = RecordCopyTarget;
+        for (int size : {64, 128, 32}) {
+            SCOPED_TRACE(size);
+            textureSize = size;
+            counterReadings.clear();
+            copyTime = noCopy;
+            scene->DrawFrame();
+            // One step, 250 microseconds, lies between the copy timer's restart and its reading.
+            EXPECT_EQ(copyTime, static_cast<float>(250 * static_cast<double>(1e-6f)))
+                << "copyTime is written from the copy timer, restarted for this copy";
+            ASSERT_GE(counterReadings.size(), 2u);
+            EXPECT_EQ(counterReadings[0].bound, 0) << "restart after binding the target";
+            EXPECT_NE(counterReadings[0].width, size) << "restart before the copy";
+            EXPECT_EQ(counterReadings[1].width, size) << "reading after the copy";
+        }
+        delete scene;
+        scene = nullptr;
+    }
+    // On the real counter: positive, and within the frame's own time.
+    MakeScene();
+    for (int frame = 0; frame < 3; ++frame) {
+        copyTime = noCopy;
+        LARGE_INTEGER start;
+        LARGE_INTEGER end;
+        QueryPerformanceCounter(&start);
+        scene->DrawFrame();
+        QueryPerformanceCounter(&end);
+        EXPECT_GT(copyTime, 0.0f) << "the copy takes time";
+        EXPECT_LT(copyTime,
+                  CounterSeconds(start.QuadPart, end.QuadPart, scene->copyTimer.secondsPerTick))
+            << "the copy is only part of the frame";
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -130,6 +131,48 @@ TEST_F(TextureLoader, MipmappedTextureHasTheWholeChain) {
         }
         glDeleteTextures(1, &name);
     }
+}
+
+TEST_F(TextureLoader, BothLoadersReadPackedRowsInAFreshContext) {
+    const std::vector<std::pair<const char*, Loader>> loaders = Loaders();
+    // Rows of one colour each, alternating; widths whose rows are no multiple of 4 bytes, the
+    // last one scaled by the mipmap builder as a user's own globe would be. Read with the
+    // default alignment, each row would start a little further into the one above.
+    const uint32_t rowColours[2] = {0x0A141E, 0xC86432};
+    for (const auto& [kind, load] : loaders) {
+        for (int width : {2, 5, 1022}) {
+            SCOPED_TRACE(testing::Message() << kind << " " << width << " x 4");
+            BmpFixture fixture;
+            fixture.width = width;
+            fixture.height = 4;
+            fixture.pixels =
+                StoredRows(width, 4, 24, [&](int, int y) { return rowColours[y % 2]; });
+            const std::string path = scratch.Write("rows.bmp", BuildBmp(fixture));
+            GlContext fresh(16, 16);
+            ASSERT_TRUE(fresh.ok());
+            ASSERT_EQ(Integer(GL_UNPACK_ALIGNMENT), 4) << "a context no loader has used";
+            MessageRecorder boxes;
+            GLuint name = 0;
+            ASSERT_EQ(load(path.c_str(), &name), 1);
+            const int levelWidth = LevelParameter(0, GL_TEXTURE_WIDTH);
+            ASSERT_EQ(LevelParameter(0, GL_TEXTURE_HEIGHT), 4);
+            const Bytes level = TexImage(0, levelWidth, 4);
+            // Wine's mipmap builder leaves the top row of a level it had to scale black.
+            const int rows = levelWidth == width ? 4 : 3;
+            int wrong = 0;
+            for (int y = 0; y < rows; ++y) {
+                for (int x = 0; x < levelWidth; ++x) {
+                    for (int c = 0; c < 3; ++c) {
+                        const int want = static_cast<int>(rowColours[y % 2] >> (16 - 8 * c) & 255);
+                        const int got = level[(static_cast<size_t>(y) * levelWidth + x) * 3 + c];
+                        wrong += std::abs(got - want) > 1 ? 1 : 0;
+                    }
+                }
+            }
+            EXPECT_EQ(wrong, 0) << "the rows are read packed, not at the default alignment";
+        }
+    }
+    gl.MakeCurrent();
 }
 
 TEST_F(TextureLoader, MissingFileGivesOnlyTheLoadersBox) {

@@ -35,7 +35,7 @@ struct Series {
 };
 
 struct Options {
-    int rounds = 8;
+    int rounds = 20;
     int frames = 15;
     int startups = 5;
     int rebuilds = 5;

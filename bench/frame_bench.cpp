@@ -42,9 +42,12 @@ struct Options {
     std::string csv;
 };
 
-double secondsPerTick = 0.0;
-
 double NowMs() {
+    static const double secondsPerTick = [] {
+        LARGE_INTEGER frequency;
+        QueryPerformanceFrequency(&frequency);
+        return 1.0 / static_cast<double>(frequency.QuadPart);
+    }();
     LARGE_INTEGER count;
     QueryPerformanceCounter(&count);
     return static_cast<double>(count.QuadPart) * secondsPerTick * 1000.0;
@@ -455,15 +458,18 @@ bool ParseOptions(int argc, char** argv, Options* options) {
     return true;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    secondsPerTick = 1.0 / static_cast<double>(frequency.QuadPart);
-    if (argc == 4 && strcmp(argv[1], "--startup") == 0) {
-        return StartUpChild(argv[2], argv[3]);
+// Started by a double click, the console closes with the process: keep the table readable.
+void HoldOwnConsole() {
+    DWORD processes[2];
+    DWORD mode = 0;
+    if (GetConsoleProcessList(processes, 2) == 1 &&
+        GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode)) {
+        printf("press Enter to close\n");
+        getchar();
     }
+}
+
+int Run(int argc, char** argv) {
     static Bench bench;
     if (!ParseOptions(argc, argv, &bench.options)) {
         fprintf(stderr, "usage: frame_bench [--quick] [--rounds N] [--frames N] [--csv FILE]\n");
@@ -514,4 +520,15 @@ int main(int argc, char** argv) {
     printf("figures written to %s\n", bench.options.csv.c_str());
     printf("program / plain reference frame rate: %.3f at worst\n", worst);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && strcmp(argv[1], "--startup") == 0) {
+        return StartUpChild(argv[2], argv[3]);
+    }
+    const int code = Run(argc, argv);
+    HoldOwnConsole();
+    return code;
 }

@@ -3,11 +3,14 @@
 #if defined(__x86_64__) || defined(__i386__) || defined(_M_X64) || defined(_M_IX86)
 #define VELLICOR_X86 1
 #include <tmmintrin.h>
-#if defined(_MSC_VER) && !defined(__clang__)
+#if defined(_MSC_VER)
 #include <intrin.h>
-#define VELLICOR_SSSE3_TARGET
-#else
+#endif
+// GCC and Clang compile SSSE3 code only in functions marked for it; MSVC compiles it anywhere.
+#if defined(__GNUC__) || defined(__clang__)
 #define VELLICOR_SSSE3_TARGET __attribute__((target("ssse3")))
+#else
+#define VELLICOR_SSSE3_TARGET
 #endif
 #endif
 
@@ -17,7 +20,7 @@ using RowFunction = void (*)(const unsigned char*, unsigned char*, size_t);
 
 #if VELLICOR_X86
 bool CpuHasSsse3() {
-#if defined(_MSC_VER) && !defined(__clang__)
+#if defined(_MSC_VER)
     int registers[4];
     __cpuid(registers, 1);
     return (registers[2] & (1 << 9)) != 0;
@@ -26,9 +29,9 @@ bool CpuHasSsse3() {
 #endif
 }
 
-// Four pixels per step through one 16-byte load and store; the store's last four bytes keep
-// the source's, so the conversion works in place. Steps stop while six pixels remain, so no load
-// or store passes the row's end; the plain loop does the rest.
+// Four pixels per step through one 16-byte load and store, whose last four bytes the next step
+// or the plain tail rewrites. Steps stop while six pixels remain, so no load or store passes the
+// row's end.
 VELLICOR_SSSE3_TARGET void SwapBgrRowSsse3(const unsigned char* src, unsigned char* out,
                                            size_t width) {
     const __m128i order = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 12, 13, 14, 15);

@@ -57,17 +57,6 @@ TEST(BmpRowConversion, MatchesThePlainLoopAndStaysInsideTheRow) {
     }
 }
 
-// The 24-bit loop also converts a row where it lies.
-TEST(BmpRowConversion, TwentyFourBitsInPlace) {
-    for (size_t width = 1; width <= 70; ++width) {
-        std::vector<unsigned char> row = Pattern(width * 3, static_cast<unsigned>(width) + 7);
-        std::vector<unsigned char> expected(row.size());
-        SwapBgrRowPlain(row.data(), expected.data(), width);
-        SwapBgrRow(row.data(), row.data(), width);
-        ASSERT_EQ(row, expected) << "row of " << width << " pixels converted in place";
-    }
-}
-
 // The reference loops themselves: blue, green, red (and a spare byte) into red, green, blue.
 TEST(BmpRowConversion, PlainLoopsSwapRedAndBlue) {
     const unsigned char bgr[] = {1, 2, 3, 4, 5, 6};

@@ -35,8 +35,8 @@ struct Series {
 };
 
 struct Options {
-    int rounds = 20;
-    int frames = 15;
+    int rounds = 30;
+    int frames = 10;
     int startups = 5;
     int rebuilds = 5;
     std::string csv;
@@ -150,6 +150,8 @@ struct Bench {
         const int edge = 1 << edgeIndex;
         if (variant == program) {
             wglMakeCurrent(DisplayWindow.deviceContext, DisplayWindow.renderingContext);
+            // The time spent on the other variants is no frame of the program's.
+            currentScene->frameTimer.Restart();
         } else {
             UseReference(plain);
         }
@@ -180,7 +182,9 @@ struct Bench {
         }
         for (int edgeIndex = 0; edgeIndex < edgeCount && !stopped; ++edgeIndex) {
             for (int round = 0; round < options.rounds && !stopped; ++round) {
-                for (int v = 0; v < variantCount; ++v) {
+                // Every other round runs the variants backwards, so none always follows another.
+                for (int i = 0; i < variantCount; ++i) {
+                    const int v = round % 2 == 0 ? i : variantCount - 1 - i;
                     if (v != framebuffer || hasFramebuffers) {
                         Block(static_cast<Variant>(v), edgeIndex);
                     }

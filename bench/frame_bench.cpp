@@ -7,6 +7,7 @@
 // executable by default), a table to standard output. Exits nonzero only when something failed
 // to run; the speeds themselves never fail it.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -146,14 +147,22 @@ struct Bench {
     }
 
     // A block of frames of one variant after one untimed frame that settles the context switch.
-    void Block(Variant variant, int edgeIndex) {
+    // The cube's orientation decides how many pixels it covers, so every variant of a round
+    // starts from the same angles, and the rounds spread them over the turn.
+    void Block(Variant variant, int edgeIndex, int round) {
         const int edge = 1 << edgeIndex;
+        const float spin = static_cast<float>(std::fmod(round * 137.5, 360.0));
+        const float tilt = static_cast<float>(std::fmod(round * 77.7, 360.0));
         if (variant == program) {
             wglMakeCurrent(DisplayWindow.deviceContext, DisplayWindow.renderingContext);
+            spinAngle = spin;
+            tiltAngle = tilt;
             // The time spent on the other variants is no frame of the program's.
             currentScene->frameTimer.Restart();
         } else {
             UseReference(plain);
+            plain.spin = spin;
+            plain.tilt = tilt;
         }
         stopped = stopped || !PumpMessages();
         Frame(variant, edge);
@@ -186,7 +195,7 @@ struct Bench {
                 for (int i = 0; i < variantCount; ++i) {
                     const int v = round % 2 == 0 ? i : variantCount - 1 - i;
                     if (v != framebuffer || hasFramebuffers) {
-                        Block(static_cast<Variant>(v), edgeIndex);
+                        Block(static_cast<Variant>(v), edgeIndex, round);
                     }
                 }
             }

@@ -117,8 +117,10 @@ struct Bench {
     PlainReference plain;
     bool hasFramebuffers = false;
     Series series[variantCount][edgeCount];
-    uint64_t allocations[variantCount] = {};
+    uint64_t newCalls[variantCount] = {};
+    uint64_t cCalls[variantCount] = {};
     uint64_t countedFrames[variantCount] = {};
+    uint64_t openingCCalls = 0; // while the program's window opened: shows the counter counts
     bool stopped = false;
 
     double Frame(Variant variant, int edge) {
@@ -167,7 +169,8 @@ struct Bench {
         stopped = stopped || !PumpMessages();
         Frame(variant, edge);
         Series& into = series[variant][edgeIndex];
-        const uint64_t allocationsBefore = AllocationCount();
+        const uint64_t newCallsBefore = AllocationCount();
+        const uint64_t cCallsBefore = CAllocationCount();
         double last = NowMs();
         for (int i = 0; i < options.frames && !stopped; ++i) {
             stopped = !PumpMessages();
@@ -177,7 +180,8 @@ struct Bench {
             into.copyMs.push_back(copySeconds * 1000.0);
             last = now;
         }
-        allocations[variant] += AllocationCount() - allocationsBefore;
+        newCalls[variant] += AllocationCount() - newCallsBefore;
+        cCalls[variant] += CAllocationCount() - cCallsBefore;
         countedFrames[variant] += static_cast<uint64_t>(options.frames);
     }
 
@@ -339,6 +343,10 @@ bool MeasureRebuilds(Bench& bench, Pair* into) {
     return true;
 }
 
+double PerFrame(uint64_t calls, uint64_t frames) {
+    return frames == 0 ? 0.0 : static_cast<double>(calls) / static_cast<double>(frames);
+}
+
 bool WriteCsv(const Bench& bench, const Pair& startUps, const Pair& rebuilds) {
     FILE* out = fopen(bench.options.csv.c_str(), "w");
     if (out == nullptr) {
@@ -371,12 +379,13 @@ bool WriteCsv(const Bench& bench, const Pair& startUps, const Pair& rebuilds) {
                 Median(pairs[i]->reference));
     }
     for (const Variant v : {program, reference}) {
-        const double perFrame = bench.countedFrames[v] == 0
-                                    ? 0.0
-                                    : static_cast<double>(bench.allocations[v]) /
-                                          static_cast<double>(bench.countedFrames[v]);
-        fprintf(out, "allocations_per_frame,%s,,%llu,%.4f\n", variantNames[v],
-                static_cast<unsigned long long>(bench.countedFrames[v]), perFrame);
+        const unsigned long long frames = bench.countedFrames[v];
+        fprintf(out, "new_per_frame,%s,,%llu,%.4f\n", variantNames[v], frames,
+                PerFrame(bench.newCalls[v], frames));
+        if (CAllocationsCounted()) {
+            fprintf(out, "malloc_per_frame,%s,,%llu,%.4f\n", variantNames[v], frames,
+                    PerFrame(bench.cCalls[v], frames));
+        }
     }
     return fclose(out) == 0;
 }
@@ -424,13 +433,20 @@ double PrintSummary(const Bench& bench, const Pair& startUps, const Pair& rebuil
            startProgram / startReference);
     printf("%-34s %9.1f %9.1f %7.3f\n", "F1 rebuild to first swap", rebuildProgram,
            rebuildReference, rebuildProgram / rebuildReference);
-    printf("\nheap allocations per frame in steady state (operator new): program %.4f over %llu "
-           "frames, reference %.4f\n",
-           static_cast<double>(bench.allocations[program]) /
-               static_cast<double>(std::max<uint64_t>(1, bench.countedFrames[program])),
-           static_cast<unsigned long long>(bench.countedFrames[program]),
-           static_cast<double>(bench.allocations[reference]) /
-               static_cast<double>(std::max<uint64_t>(1, bench.countedFrames[reference])));
+    printf("\nheap allocations per frame in steady state, over %llu frames each\n",
+           static_cast<unsigned long long>(bench.countedFrames[program]));
+    printf("  operator new:                program %.4f, reference %.4f\n",
+           PerFrame(bench.newCalls[program], bench.countedFrames[program]),
+           PerFrame(bench.newCalls[reference], bench.countedFrames[reference]));
+    if (CAllocationsCounted()) {
+        printf("  malloc, calloc and realloc:  program %.4f, reference %.4f (%llu while the "
+               "program's window opened)\n",
+               PerFrame(bench.cCalls[program], bench.countedFrames[program]),
+               PerFrame(bench.cCalls[reference], bench.countedFrames[reference]),
+               static_cast<unsigned long long>(bench.openingCCalls));
+    } else {
+        printf("  malloc, calloc and realloc:  not counted in this build\n");
+    }
     return worst;
 }
 
@@ -494,10 +510,12 @@ int Run(int argc, char** argv) {
         return 1;
     }
     UseProgramSettings();
+    const uint64_t cCallsBefore = CAllocationCount();
     if (!OpenProgram()) {
         fprintf(stderr, "frame_bench: the program's window did not open\n");
         return 1;
     }
+    bench.openingCCalls = CAllocationCount() - cCallsBefore;
     if (!OpenReference(&bench.plain, ReferenceLeft(), 0)) {
         fprintf(stderr, "frame_bench: the reference's window did not open\n");
         CloseProgram();

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "resources/bmp_row_conversion.h"
+
 namespace {
 
 constexpr uint32_t rgb = 0;
@@ -99,18 +101,6 @@ void Row4(const unsigned char* src, unsigned char* out, size_t width, const Pale
 void Row8(const unsigned char* src, unsigned char* out, size_t width, const Palette& palette) {
     for (size_t x = 0; x < width; ++x, out += 3) {
         PutIndex(palette, src[x], out);
-    }
-}
-
-// Blue, green, red (and a fourth byte for 32 bits) into red, green, blue.
-template <size_t step> void RowBgr(const unsigned char* src, unsigned char* out, size_t width) {
-    for (size_t x = 0; x < width; ++x, src += step, out += 3) {
-        const unsigned char b = src[0];
-        const unsigned char g = src[1];
-        const unsigned char r = src[2];
-        out[0] = r;
-        out[1] = g;
-        out[2] = b;
     }
 }
 
@@ -349,12 +339,12 @@ void ConvertBmpRow(const BmpRowFormat& format, const unsigned char* stored, unsi
         Row8(stored, out, width, format.palette);
         break;
     case 24:
-        RowBgr<3>(stored, out, width);
+        SwapBgrRow(stored, out, width);
         break;
     case 32:
         if (layout.masks[0] == 0x00FF0000u && layout.masks[1] == 0x0000FF00u &&
             layout.masks[2] == 0x000000FFu) {
-            RowBgr<4>(stored, out, width);
+            PackBgrxRow(stored, out, width);
         } else {
             RowMasked(stored, out, width, 4, format.channels);
         }

@@ -2,6 +2,7 @@
 list(APPEND VELLICOR_PORTABLE_SOURCES
   resources/bmp_decoder.cpp
   resources/bmp_file.cpp
+  resources/bmp_row_conversion.cpp
 )
 list(APPEND VELLICOR_WINDOWS_SOURCES
   resources/bitmap_font.cpp

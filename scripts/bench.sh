@@ -1,25 +1,59 @@
 #!/usr/bin/env bash
-# Builds the bench preset and runs the benchmarks; prints median MB/s and the ratios.
+# Runs every benchmark: the native BMP readers, then the frame benchmark under Wine on a private
+# display. Writes CSV files and SVG plots under build/bench/, prints the tables, and ends with the
+# program / plain reference frame-rate ratio at its worst edge.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 "$top/scripts/setup.sh"
+source "$top/scripts/wine_env.sh"
+source "$top/scripts/session.sh"
+trap session_stop EXIT
+
 cmake --preset bench >build-bench.log 2>&1 || { cat build-bench.log; exit 1; }
 rm -f build-bench.log
 cmake --build --preset bench
-# Repetitions interleave nothing, so take medians of several runs of each.
+cmake --preset windows >/dev/null
+cmake --build --preset windows --target frame_bench
+out=build/bench
+
+# Google Benchmark repeats each reader in turn, so take medians of several runs of each.
 ./build/bench/bmp_bench --benchmark_repetitions=7 --benchmark_report_aggregates_only=true \
-    --benchmark_out=build/bench/bmp_bench.json --benchmark_out_format=json
-/usr/bin/python3 - build/bench/bmp_bench.json <<'PY'
+    --benchmark_out=$out/bmp_bench.json --benchmark_out_format=json >$out/bmp_bench.txt
+/usr/bin/python3 - $out/bmp_bench.json $out/bmp_bench.csv <<'PY'
 import json, sys
 runs = json.load(open(sys.argv[1]))["benchmarks"]
-median = {r["run_name"].split("/")[0]: r["bytes_per_second"] / 1e6 for r in runs if r.get("aggregate_name") == "median"}
-bare, ours, stb = median["BareRead"], median["OurReader"], median["StbImage"]
-print()
-print("8192 x 4096 24-bit BMP, median of 7 runs")
-print(f"{'reader':<12}{'MB/s':>10}")
-for name, value in (("bare fread", bare), ("ours", ours), ("stb_image", stb)):
-    print(f"{name:<12}{value:>10.0f}")
-print(f"ours / stb_image: {ours / stb:.2f} (goal >= 3)")
-print(f"ours / bare read: {ours / bare:.2f} (goal >= 0.80)")
+median = {}
+for r in runs:
+    if r.get("aggregate_name") == "median":
+        reader, picture = r["run_name"].split("/")[:2]
+        median[(reader, picture)] = r["bytes_per_second"] / 1e6
+pictures = ["24-bit", "32-bit", "8-bit", "rle8"]
+readers = [("BareRead", "bare fread"), ("OurReader", "ours"), ("StbImage", "stb_image")]
+with open(sys.argv[2], "w") as csv:
+    csv.write("picture," + ",".join(name for _, name in readers) + "\n")
+    for p in pictures:
+        csv.write(p + "," + ",".join(f"{median[(r, p)]:.0f}" if (r, p) in median else ""
+                                     for r, _ in readers) + "\n")
+print("BMP decode of an 8192 x 4096 picture, MB/s of file, median of 7 runs")
+print(f"{'picture':<8}" + "".join(f"{name:>12}" for _, name in readers) +
+      f"{'ours/bare':>11}{'ours/stb':>10}")
+for p in pictures:
+    row = [median.get((r, p)) for r, _ in readers]
+    cells = "".join(f"{v:>12.0f}" if v else f"{'-':>12}" for v in row)
+    stb = f"{row[1] / row[2]:>10.2f}" if row[2] else f"{'-':>10}"
+    print(f"{p:<8}{cells}{row[1] / row[0]:>11.2f}{stb}")
 PY
+
+# Two 800 x 600 windows side by side, neither covering the other.
+session_start 1700x720
+wine build/windows/frame_bench.exe --csv $out/frame_bench.csv >$out/frame_bench.txt \
+    2>$out/frame_bench.err </dev/null || { cat $out/frame_bench.txt $out/frame_bench.err; exit 1; }
+session_stop
+
+gnuplot -e "dir='$out'" bench/plot.gp
+echo
+# The frame benchmark's table without its figure of merit, which ends this run.
+grep -v '^program / plain reference frame rate' $out/frame_bench.txt | tr -d '\r'
+echo "plots: $out/frames.svg $out/copy_time.svg $out/decode.svg"
+grep '^program / plain reference frame rate' $out/frame_bench.txt | tr -d '\r'

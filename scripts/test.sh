@@ -16,6 +16,13 @@ cmake --build --preset host || exit 1
 ctest --preset host 2>&1 | tee build/host/ctest.log
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 
+# The benchmarks build and run briefly, so they cannot rot unseen.
+cmake --preset bench >build-bench.log 2>&1 || { cat build-bench.log; exit 1; }
+rm -f build-bench.log
+cmake --build --preset bench || exit 1
+ctest --preset bench 2>&1 | tee build/bench/ctest.log
+[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+
 cmake --preset windows >/dev/null || exit 1
 cmake --build --preset windows || exit 1
 session_start 1024x768 || exit 1
@@ -27,7 +34,7 @@ session_stop
 count() { grep -Eo "$1" "$2" | grep -Eo '[0-9]+' | tail -n1; }
 passed=0
 failed=0
-for log in build/host/ctest.log build/windows/ctest.log; do
+for log in build/host/ctest.log build/bench/ctest.log build/windows/ctest.log; do
     total=$(count 'out of [0-9]+' "$log")
     bad=$(count '[0-9]+ tests failed' "$log")
     passed=$((passed + ${total:-0} - ${bad:-0}))

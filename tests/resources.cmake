@@ -10,6 +10,7 @@ else()
   vellicor_host_test(resources_host_tests
     host/bmp_decoder_test.cpp
     host/bmp_file_test.cpp
+    host/bmp_row_conversion_test.cpp
     host/data_files_test.cpp
   )
   add_test(NAME bmpcheck.cli
@@ -20,7 +21,8 @@ else()
   # seed corpus, then a fixed number of mutated inputs from a fixed seed; new inputs go to a
   # scratch folder, never into the committed corpus.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND VELLICOR_SANITIZE)
-    add_executable(bmp_fuzzer fuzz/bmp_fuzzer.cpp ${CMAKE_SOURCE_DIR}/resources/bmp_decoder.cpp)
+    add_executable(bmp_fuzzer fuzz/bmp_fuzzer.cpp ${CMAKE_SOURCE_DIR}/resources/bmp_decoder.cpp
+    ${CMAKE_SOURCE_DIR}/resources/bmp_row_conversion.cpp)
     target_include_directories(bmp_fuzzer PRIVATE ${CMAKE_SOURCE_DIR})
     target_compile_options(bmp_fuzzer PRIVATE -fsanitize=fuzzer)
     target_link_options(bmp_fuzzer PRIVATE -fsanitize=fuzzer)

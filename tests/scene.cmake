@@ -6,6 +6,7 @@ if(WIN32)
     win/scene_frame_test.cpp
     win/help_panel_test.cpp
     win/interval_timer_test.cpp
+    win/sphere_test.cpp
   )
   vellicor_e2e_test(scene)
 else()

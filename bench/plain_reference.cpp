@@ -1,0 +1,434 @@
+#include "bench/plain_reference.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "resources/bmp_file.h"
+#include "scene/sphere_mesh.h"
+
+namespace {
+
+const char referenceClass[] = "VellicorPlainReference";
+constexpr int clientWidth = 800;
+constexpr int clientHeight = 600;
+constexpr int globeBands = 10; // per hemisphere
+constexpr int globeSegments = 20;
+
+// Framebuffer objects: the same entry points and values under the EXT and the ARB names.
+constexpr GLenum framebufferTarget = 0x8D40;
+constexpr GLenum renderbufferTarget = 0x8D41;
+constexpr GLenum colorAttachment0 = 0x8CE0;
+constexpr GLenum depthAttachment = 0x8D00;
+constexpr GLenum depthComponent16 = 0x81A5;
+constexpr GLenum framebufferComplete = 0x8CD5;
+
+struct FramebufferCalls {
+    void(APIENTRY* genFramebuffers)(GLsizei, GLuint*);
+    void(APIENTRY* bindFramebuffer)(GLenum, GLuint);
+    void(APIENTRY* framebufferTexture2D)(GLenum, GLenum, GLenum, GLuint, GLint);
+    void(APIENTRY* genRenderbuffers)(GLsizei, GLuint*);
+    void(APIENTRY* bindRenderbuffer)(GLenum, GLuint);
+    void(APIENTRY* renderbufferStorage)(GLenum, GLenum, GLsizei, GLsizei);
+    void(APIENTRY* framebufferRenderbuffer)(GLenum, GLenum, GLenum, GLuint);
+    GLenum(APIENTRY* checkFramebufferStatus)(GLenum);
+    void(APIENTRY* deleteFramebuffers)(GLsizei, const GLuint*);
+    void(APIENTRY* deleteRenderbuffers)(GLsizei, const GLuint*);
+};
+
+FramebufferCalls fbo = {};
+bool fboLoaded = false;
+
+// Returns the entry point under the ARB name, else under the EXT one, else null.
+template <typename Function> void Load(Function* to, const char* name) {
+    PROC found = wglGetProcAddress(name);
+    if (found == nullptr) {
+        char ext[64];
+        snprintf(ext, sizeof ext, "%sEXT", name);
+        found = wglGetProcAddress(ext);
+    }
+    *to = reinterpret_cast<Function>(reinterpret_cast<void*>(found));
+}
+
+// The entry points belong to the context: loaded again for every new one.
+void LoadFramebufferCalls() {
+    Load(&fbo.genFramebuffers, "glGenFramebuffers");
+    Load(&fbo.bindFramebuffer, "glBindFramebuffer");
+    Load(&fbo.framebufferTexture2D, "glFramebufferTexture2D");
+    Load(&fbo.genRenderbuffers, "glGenRenderbuffers");
+    Load(&fbo.bindRenderbuffer, "glBindRenderbuffer");
+    Load(&fbo.renderbufferStorage, "glRenderbufferStorage");
+    Load(&fbo.framebufferRenderbuffer, "glFramebufferRenderbuffer");
+    Load(&fbo.checkFramebufferStatus, "glCheckFramebufferStatus");
+    Load(&fbo.deleteFramebuffers, "glDeleteFramebuffers");
+    Load(&fbo.deleteRenderbuffers, "glDeleteRenderbuffers");
+    fboLoaded = fbo.genFramebuffers && fbo.bindFramebuffer && fbo.framebufferTexture2D &&
+                fbo.genRenderbuffers && fbo.bindRenderbuffer && fbo.renderbufferStorage &&
+                fbo.framebufferRenderbuffer && fbo.checkFramebufferStatus &&
+                fbo.deleteFramebuffers && fbo.deleteRenderbuffers;
+}
+
+LRESULT CALLBACK ReferenceProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Returns a new texture holding the picture at path, mipmapped or linear; 0 when it cannot be read.
+GLuint LoadTexture(const char* path, bool mipmapped) {
+    RgbImage* image = nullptr;
+    if (ReadBmpFile(path, &image) != BmpStatus::Ok) {
+        return 0;
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (mipmapped) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGB8, image->width, image->height, GL_RGB,
+                          GL_UNSIGNED_BYTE, image->pixels);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+        glTexImage2D(GL_TEXTURE_2D, 0, 3, image->width, image->height, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                     image->pixels);
+    }
+    FreeRgbImage(image);
+    return name;
+}
+
+// 256 glyphs of a 16 x 16 sheet, each a 16-pixel quad followed by an 11-pixel advance.
+GLuint MakeGlyphLists(GLuint sheet) {
+    const GLuint base = glGenLists(256);
+    glBindTexture(GL_TEXTURE_2D, sheet);
+    for (int glyph = 0; glyph < 256; ++glyph) {
+        const float s = static_cast<float>(glyph % 16) / 16.0f;
+        const float t = 1.0f - static_cast<float>(glyph / 16) / 16.0f;
+        glNewList(base + static_cast<GLuint>(glyph), GL_COMPILE);
+        glBegin(GL_QUADS);
+        glTexCoord2f(s, t - 0.0625f);
+        glVertex2i(0, 0);
+        glTexCoord2f(s + 0.0625f, t - 0.0625f);
+        glVertex2i(16, 0);
+        glTexCoord2f(s + 0.0625f, t);
+        glVertex2i(16, 16);
+        glTexCoord2f(s, t);
+        glVertex2i(0, 16);
+        glEnd();
+        glTranslatef(11.0f, 0.0f, 0.0f);
+        glEndList();
+    }
+    return base;
+}
+
+void KeepVertex(void* context, const float normal[3], float s, float t, const float position[3]) {
+    std::vector<float>& to = *static_cast<std::vector<float>*>(context);
+    to.insert(to.end(), normal, normal + 3);
+    to.push_back(s);
+    to.push_back(t);
+    to.insert(to.end(), position, position + 3);
+}
+
+void NoStripMark(void*) {}
+
+void SetFixedState() {
+    glEnable(GL_TEXTURE_2D);
+    glShadeModel(GL_SMOOTH);
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    const GLfloat ambient[] = {0.2f, 0.2f, 0.2f, 1.0f};
+    const GLfloat white[] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const GLfloat light[] = {0.0f, 0.0f, 10.0f, 1.0f};
+    const GLfloat specular[] = {0.9f, 0.9f, 0.9f, 1.0f};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+    glLightfv(GL_LIGHT0, GL_POSITION, light);
+    glEnable(GL_LIGHT0);
+    glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, white);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+    glMaterialf(GL_FRONT, GL_SHININESS, 128.0f);
+    glColor3f(1.0f, 1.0f, 1.0f);
+}
+
+double Now(const PlainReference& reference) {
+    LARGE_INTEGER count;
+    QueryPerformanceCounter(&count);
+    return static_cast<double>(count.QuadPart) * reference.secondsPerTick;
+}
+
+void DrawGlobe(PlainReference* r, int edge) {
+    glEnable(GL_LIGHTING);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, 1.0, 0.1, 100.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glViewport(0, 0, edge, edge);
+    glClearColor(0.0f, 0.0f, 0.4f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBindTexture(GL_TEXTURE_2D, r->globeTexture);
+    glTranslatef(0.0f, 0.0f, -35.0f);
+    glRotatef(r->spin * 10.0f, 0.0f, 1.0f, 0.0f);
+    r->spin += 9.0f / r->framesPerSecond;
+    r->tilt += 5.0f / r->framesPerSecond;
+    if (r->spin > 360.0f) {
+        r->spin -= 360.0f;
+    }
+    if (r->tilt > 360.0f) {
+        r->tilt -= 360.0f;
+    }
+    const float* v = r->sphere.data();
+    for (int strip = 0; strip < r->strips; ++strip) {
+        glBegin(GL_TRIANGLE_STRIP);
+        for (int i = 0; i < r->stripVertices; ++i, v += 8) {
+            glNormal3fv(v);
+            glTexCoord2fv(v + 3);
+            glVertex3fv(v + 5);
+        }
+        glEnd();
+    }
+}
+
+// A texture of edge x edge with no pixels yet, bound.
+void AllocateTexture(GLuint* name, int edge) {
+    if (*name == 0) {
+        glGenTextures(1, name);
+    }
+    glBindTexture(GL_TEXTURE_2D, *name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, edge, edge, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+}
+
+void BindFramebufferOf(PlainReference* r, int edge) {
+    if (r->framebufferEdge != edge) {
+        AllocateTexture(&r->framebufferTexture, edge);
+        if (r->framebuffer == 0) {
+            fbo.genFramebuffers(1, &r->framebuffer);
+            fbo.genRenderbuffers(1, &r->depthBuffer);
+        }
+        fbo.bindRenderbuffer(renderbufferTarget, r->depthBuffer);
+        fbo.renderbufferStorage(renderbufferTarget, depthComponent16, edge, edge);
+        fbo.bindFramebuffer(framebufferTarget, r->framebuffer);
+        fbo.framebufferTexture2D(framebufferTarget, colorAttachment0, GL_TEXTURE_2D,
+                                 r->framebufferTexture, 0);
+        fbo.framebufferRenderbuffer(framebufferTarget, depthAttachment, renderbufferTarget,
+                                    r->depthBuffer);
+        if (fbo.checkFramebufferStatus(framebufferTarget) != framebufferComplete) {
+            fprintf(stderr, "framebuffer of edge %d is incomplete\n", edge);
+        }
+        r->framebufferEdge = edge;
+    }
+    fbo.bindFramebuffer(framebufferTarget, r->framebuffer);
+}
+
+// The cube's six faces: normal, then four corners of (s, t, x, y, z).
+const float cube[6][23] = {
+    {0, 0, 1, 0, 0, -10, -10, 10, 1, 0, 10, -10, 10, 1, 1, 10, 10, 10, 0, 1, -10, 10, 10},
+    {0, 0, -1, 1, 0, -10, -10, -10, 1, 1, -10, 10, -10, 0, 1, 10, 10, -10, 0, 0, 10, -10, -10},
+    {0, 1, 0, 0, 1, -10, 10, -10, 0, 0, -10, 10, 10, 1, 0, 10, 10, 10, 1, 1, 10, 10, -10},
+    {0, -1, 0, 1, 1, -10, -10, -10, 0, 1, 10, -10, -10, 0, 0, 10, -10, 10, 1, 0, -10, -10, 10},
+    {1, 0, 0, 1, 0, 10, -10, -10, 1, 1, 10, 10, -10, 0, 1, 10, 10, 10, 0, 0, 10, -10, 10},
+    {-1, 0, 0, 0, 0, -10, -10, -10, 1, 0, -10, -10, 10, 1, 1, -10, 10, 10, 0, 1, -10, 10, -10},
+};
+
+void DrawCube(const PlainReference& r) {
+    glViewport(0, 0, clientWidth, clientHeight);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<double>(clientWidth) / clientHeight, 0.1, 100.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0.0f, 0.0f, -45.0f);
+    glRotatef(r.tilt, 1.0f, 0.0f, 0.0f);
+    glRotatef(r.spin, 0.0f, 1.0f, 0.0f);
+    glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
+    glBegin(GL_QUADS);
+    for (const float* face : cube) {
+        glNormal3fv(face);
+        for (int corner = 0; corner < 4; ++corner) {
+            glTexCoord2fv(face + 3 + 5 * corner);
+            glVertex3fv(face + 5 + 5 * corner);
+        }
+    }
+    glEnd();
+}
+
+void PrintRow(const PlainReference& r, int row, const char* text) {
+    glLoadIdentity();
+    glTranslatef(0.0f, static_cast<float>(584 - 16 * row), 0.0f);
+    glListBase(r.glyphLists - 32);
+    glCallLists(static_cast<GLsizei>(strlen(text)), GL_BYTE, text);
+}
+
+void DrawText(const PlainReference& r, double copySeconds, int edge) {
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_COLOR);
+    glEnable(GL_BLEND);
+    glBindTexture(GL_TEXTURE_2D, r.sheetTexture);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, clientWidth, 0, clientHeight, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    char text[32];
+    snprintf(text, sizeof text, "%.4g", r.framesPerSecond);
+    PrintRow(r, 0, text);
+    snprintf(text, sizeof text, "%.4g ms", copySeconds * 1000.0);
+    PrintRow(r, 1, text);
+    snprintf(text, sizeof text, "%d.", edge);
+    PrintRow(r, 2, text);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+} // namespace
+
+bool OpenReference(PlainReference* r, int x, int y) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    r->secondsPerTick = 1.0 / static_cast<double>(frequency.QuadPart);
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_OWNDC;
+    windowClass.lpfnWndProc = ReferenceProcedure;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = referenceClass;
+    if (RegisterClassA(&windowClass) == 0) {
+        return false;
+    }
+    RECT outer = {0, 0, clientWidth, clientHeight};
+    AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);
+    r->window = CreateWindowA(referenceClass, "Plain reference", WS_OVERLAPPEDWINDOW, x, y,
+                              outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
+                              windowClass.hInstance, nullptr);
+    PIXELFORMATDESCRIPTOR format = {};
+    format.nSize = sizeof(format);
+    format.nVersion = 1;
+    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    format.iPixelType = PFD_TYPE_RGBA;
+    format.cColorBits = 32;
+    format.cDepthBits = 16;
+    r->dc = r->window != nullptr ? GetDC(r->window) : nullptr;
+    const int chosen = r->dc != nullptr ? ChoosePixelFormat(r->dc, &format) : 0;
+    if (chosen != 0 && SetPixelFormat(r->dc, chosen, &format)) {
+        r->context = wglCreateContext(r->dc);
+    }
+    if (r->context == nullptr || !wglMakeCurrent(r->dc, r->context)) {
+        CloseReference(r);
+        return false;
+    }
+    ShowWindow(r->window, SW_SHOW);
+    LoadFramebufferCalls();
+    r->globeTexture = LoadTexture("data/earth.bmp", true);
+    r->sheetTexture = LoadTexture("data/font.bmp", false);
+    if (r->globeTexture == 0 || r->sheetTexture == 0) {
+        CloseReference(r);
+        return false;
+    }
+    r->glyphLists = MakeGlyphLists(r->sheetTexture);
+    r->sphere.clear();
+    const SphereSink keep = {NoStripMark, KeepVertex, NoStripMark, &r->sphere};
+    EmitSphere(10.0f, globeBands, globeSegments, keep);
+    r->strips = 2 * globeBands;
+    r->stripVertices = 2 * (globeSegments + 1);
+    SetFixedState();
+    glViewport(0, 0, clientWidth, clientHeight);
+    return true;
+}
+
+void CloseReference(PlainReference* r) {
+    if (r->context != nullptr) {
+        if (r->framebuffer != 0) {
+            fbo.deleteFramebuffers(1, &r->framebuffer);
+            fbo.deleteRenderbuffers(1, &r->depthBuffer);
+        }
+        const GLuint textures[] = {r->globeTexture, r->sheetTexture, r->subImageTexture,
+                                   r->framebufferTexture};
+        glDeleteTextures(4, textures);
+        if (r->glyphLists != 0) {
+            glDeleteLists(r->glyphLists, 256);
+        }
+        wglMakeCurrent(nullptr, nullptr);
+        wglDeleteContext(r->context);
+    }
+    if (r->dc != nullptr) {
+        ReleaseDC(r->window, r->dc);
+    }
+    if (r->window != nullptr) {
+        DestroyWindow(r->window);
+    }
+    UnregisterClassA(referenceClass, GetModuleHandleA(nullptr));
+    *r = PlainReference();
+}
+
+void UseReference(const PlainReference& r) {
+    wglMakeCurrent(r.dc, r.context);
+}
+
+bool ReferenceHasFramebuffers() {
+    return fboLoaded;
+}
+
+void DrawReferenceFrame(PlainReference* r, GlobeCopy copy, int edge, double* copySeconds) {
+    const double frameStart = Now(*r);
+    const bool framebuffer = copy == GlobeCopy::Framebuffer;
+    if (framebuffer) {
+        BindFramebufferOf(r, edge);
+    }
+    DrawGlobe(r, edge);
+    double copyStart = 0.0;
+    double copyEnd = 0.0;
+    switch (copy) {
+    case GlobeCopy::TexImage:
+    case GlobeCopy::FinishedTexImage:
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        if (copy == GlobeCopy::FinishedTexImage) {
+            glFinish();
+        }
+        copyStart = Now(*r);
+        glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, edge, edge, 0);
+        if (copy == GlobeCopy::FinishedTexImage) {
+            glFinish();
+        }
+        copyEnd = Now(*r);
+        break;
+    case GlobeCopy::TexSubImage:
+        if (r->subImageEdge != edge) {
+            AllocateTexture(&r->subImageTexture, edge);
+            r->subImageEdge = edge;
+        }
+        glBindTexture(GL_TEXTURE_2D, r->subImageTexture);
+        copyStart = Now(*r);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, edge, edge);
+        copyEnd = Now(*r);
+        break;
+    case GlobeCopy::Framebuffer:
+        fbo.bindFramebuffer(framebufferTarget, 0);
+        glBindTexture(GL_TEXTURE_2D, r->framebufferTexture);
+        break;
+    }
+    *copySeconds = copyEnd - copyStart;
+    DrawCube(*r);
+    DrawText(*r, *copySeconds, edge);
+    SwapBuffers(r->dc);
+    // The same rate estimate drives the motion as in the program: the last frame's.
+    const double seconds = Now(*r) - frameStart;
+    r->framesPerSecond = seconds > 0.0 ? static_cast<float>(1.0 / seconds) : 200.0f;
+}
+
+void DrawEmptyFrame(PlainReference* r) {
+    glViewport(0, 0, clientWidth, clientHeight);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SwapBuffers(r->dc);
+}

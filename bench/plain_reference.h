@@ -1,0 +1,55 @@
+// The demo's frame written as flatly as it goes, sharing none of the program's frame code: the
+// yardstick the frame benchmark holds the program against, and the copy's peers.
+#pragma once
+
+#include <vector>
+
+#include "app/platform.h"
+
+// How the globe gets into the cube's texture.
+enum class GlobeCopy {
+    TexImage,         // glCopyTexImage2D into texture object 0, as the program does
+    TexSubImage,      // glCopyTexSubImage2D into a texture allocated once per edge
+    Framebuffer,      // the globe drawn straight into a texture through a framebuffer object
+    FinishedTexImage, // glCopyTexImage2D with glFinish before and after, inside the timing
+};
+
+struct PlainReference {
+    HWND window = nullptr;
+    HDC dc = nullptr;
+    HGLRC context = nullptr;
+    GLuint globeTexture = 0;
+    GLuint sheetTexture = 0;
+    GLuint glyphLists = 0;
+    GLuint subImageTexture = 0;
+    int subImageEdge = 0;
+    GLuint framebufferTexture = 0;
+    GLuint framebuffer = 0;
+    GLuint depthBuffer = 0;
+    int framebufferEdge = 0;
+    // The globe's strips, computed once: per vertex a normal, (s, t) and a position.
+    std::vector<float> sphere;
+    int strips = 0;
+    int stripVertices = 0;
+    float spin = 0.0f;
+    float tilt = 0.0f;
+    float framesPerSecond = 200.0f;
+    double secondsPerTick = 0.0;
+};
+
+// Opens an 800 x 600 client window at (x, y) with its own class, a context current on it, both
+// pictures from data/ and the glyph lists. False, with everything released, when a step fails.
+bool OpenReference(PlainReference* reference, int x, int y);
+// Releases what OpenReference made; the window's context must be current or none at all.
+void CloseReference(PlainReference* reference);
+// Makes the reference's context current.
+void UseReference(const PlainReference& reference);
+
+// Whether the context has the framebuffer-object entry points (EXT or ARB).
+bool ReferenceHasFramebuffers();
+
+// One frame at the given edge, swapped; the copy's seconds go to *copySeconds (0 for the
+// framebuffer, which has no copy).
+void DrawReferenceFrame(PlainReference* reference, GlobeCopy copy, int edge, double* copySeconds);
+// Clear and swap: the ceiling of any frame.
+void DrawEmptyFrame(PlainReference* reference);

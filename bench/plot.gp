@@ -1,0 +1,56 @@
+# Draws the benchmark's SVG plots from its CSV files:
+#   gnuplot -e "dir='build/bench'" bench/plot.gp
+# frames.svg and copy_time.svg from frame_bench.csv, decode.svg from bmp_bench.csv (left out
+# with decode=0, for a folder holding only the frame benchmark's figures).
+if (!exists("dir")) dir = "build/bench"
+if (!exists("decode")) decode = 1
+frames = dir . "/frame_bench.csv"
+set datafile separator ","
+set datafile missing NaN
+set terminal svg size 900,540 dynamic noenhanced font "DejaVu Sans,12" background "white"
+set key outside right top
+set grid
+set logscale x 2
+set xrange [0.8:640]
+set xlabel "texture edge (pixels)"
+
+# One series of the long CSV: value against edge where measure and variant match.
+pick(m, v) = (strcol(1) eq m && strcol(2) eq v) ? column(5) : NaN
+variants = "program reference empty subimage framebuffer finish"
+title_of(i) = i == 1 ? "program" : i == 2 ? "plain reference" : i == 3 ? "empty clear and swap" : \
+    i == 4 ? "glCopyTexSubImage2D" : i == 5 ? "framebuffer object" : "copy between glFinish"
+
+set output dir . "/frames.svg"
+set title "Frames per second, 800 x 600 window"
+set ylabel "frames per second"
+set yrange [0:*]
+plot for [i=1:words(variants)] frames using 3:(pick("fps", word(variants, i))) \
+    with linespoints pointtype 7 title title_of(i)
+
+copies = "program reference subimage finish"
+copy_title(i) = i == 1 ? "program (its own timer)" : i == 2 ? "plain reference" : \
+    i == 3 ? "glCopyTexSubImage2D" : "copy alone, between glFinish"
+set output dir . "/copy_time.svg"
+set title "Copy time, median"
+set ylabel "milliseconds"
+plot for [i=1:words(copies)] frames using 3:(pick("copy_ms", word(copies, i))) \
+    with linespoints pointtype 7 title copy_title(i)
+
+if (decode) {
+    set output dir . "/decode.svg"
+    unset logscale x
+    set xrange [*:*]
+    set title "Reading an 8192 x 4096 BMP"
+    set xlabel "picture"
+    set ylabel "MB/s of file (log scale)"
+    set logscale y
+    set yrange [100:*]
+    set style data histogram
+    set style histogram clustered gap 1
+    set style fill solid 0.8 border -1
+    set boxwidth 0.9
+    set key inside right top
+    set grid noxtics ytics
+    plot dir . "/bmp_bench.csv" using 2:xtic(1) title columnheader(2), \
+         "" using 3 title columnheader(3), "" using 4 title columnheader(4)
+}

@@ -112,6 +112,32 @@ TEST(BmpFixtures, EverySeedDecodes) {
     }
 }
 
+// Each refused fixture is named for the message it must give.
+TEST(BmpFixtures, EveryRefusedFileGivesItsMessage) {
+    const std::pair<std::string, BmpStatus> prefixes[] = {
+        {"conversion_", BmpStatus::ConversionError},
+        {"memory_", BmpStatus::OutOfMemory},
+        {"unknown_", BmpStatus::UnknownFormat},
+    };
+    int seen = 0;
+    for (const auto& entry : fs::directory_iterator(fileFixtures / "bmp_refused")) {
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        BmpStatus expected = BmpStatus::Ok;
+        for (const auto& prefix : prefixes) {
+            if (name.rfind(prefix.first, 0) == 0) {
+                expected = prefix.second;
+            }
+        }
+        RgbImage* image = nullptr;
+        EXPECT_EQ(ReadBmpFile(entry.path().string().c_str(), &image), expected);
+        EXPECT_EQ(image, nullptr);
+        FreeRgbImage(image);
+        ++seen;
+    }
+    EXPECT_GE(seen, 6);
+}
+
 } // namespace
 
 namespace {

@@ -6,6 +6,12 @@ if(WIN32)
     win/scene_frame_test.cpp
     win/interval_timer_test.cpp
   )
+  # Replaces operator new to count live blocks, so an exe of its own.
+  vellicor_win_test(scene_lifetime_win_tests
+    win/scene_fixture.cpp
+    win/scene_lifetime_test.cpp
+    win/allocation_counter.cpp
+  )
   vellicor_e2e_test(scene)
 else()
   vellicor_host_test(scene_host_tests

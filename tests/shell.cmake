@@ -7,6 +7,7 @@ if(WIN32)
     ${CMAKE_SOURCE_DIR}/app/vellicor.rc
   )
   vellicor_e2e_test(shell)
+  vellicor_e2e_test(failures)
 else()
   vellicor_host_test(shell_host_tests host/settings_test.cpp)
   vellicor_fuzzer(settings_fuzzer 50000 512

@@ -97,11 +97,11 @@ probe() {
 }
 
 # Prints the value of field $2 (hwnd, class, caption, style, exstyle, rect, client, at, text,
-# buttons) of the probe line $1.
+# buttons, owner) of the probe line $1.
 field() {
     local line=$1 name=$2
     case "$name" in
-    class | caption | text | buttons)
+    class | caption | text | buttons | owner)
         sed -n "s/.* $name=\"\(\([^\"\\\\]\|\\\\.\)*\)\".*/\1/p" <<<"$line"
         ;;
     hwnd) sed -n 's/^hwnd=\([^ ]*\).*/\1/p' <<<"$line" ;;

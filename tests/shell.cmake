@@ -8,6 +8,7 @@ if(WIN32)
   )
   vellicor_e2e_test(shell)
   vellicor_e2e_test(failures)
+  vellicor_e2e_test(rebuild)
 else()
   vellicor_host_test(shell_host_tests host/settings_test.cpp)
   vellicor_fuzzer(settings_fuzzer 50000 512

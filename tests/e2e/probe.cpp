@@ -14,9 +14,11 @@
 //   probe client CAPTION W H    sizes the window of that caption to a client area of W x H
 //   probe show CAPTION minimize|restore
 //                               minimises or restores the window of that caption
-//   probe usage EXENAME         prints the working set and private bytes (KB), the GDI and USER
-//                               object counts and the handle count of the running process of that
-//                               file name: memory=KB private=KB gdi=N user=N handles=N
+//   probe usage EXENAME [DESKTOP]
+//                               prints the working set and private bytes (KB), the GDI and USER
+//                               object counts, the handle count and the top-level windows (of the
+//                               desktop, when given) of the running process of that file name:
+//                               memory=KB private=KB gdi=N user=N handles=N windows=N
 //
 // A line: hwnd=0x... class="..." caption="..." style=0x... exstyle=0x... rect=L,T,R,B
 // client=W,H at=X,Y, and for dialogs text="..." buttons="A|B" owner="caption of the owner".
@@ -218,7 +220,7 @@ DWORD ProcessNamed(const char* name) {
     return id;
 }
 
-int PrintUsage(const char* name) {
+int PrintUsage(const char* name, const char* desktop) {
     const DWORD id = ProcessNamed(name);
     HANDLE process =
         id != 0 ? OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, id) : nullptr;
@@ -231,20 +233,27 @@ int PrintUsage(const char* name) {
                          sizeof(memory));
     DWORD handles = 0;
     GetProcessHandleCount(process, &handles);
-    printf("memory=%lu private=%lu gdi=%lu user=%lu handles=%lu\n",
+    int windows = 0;
+    for (HWND window : TopLevelWindows(desktop)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        windows += owner == id;
+    }
+    printf("memory=%lu private=%lu gdi=%lu user=%lu handles=%lu windows=%d\n",
            static_cast<unsigned long>(memory.WorkingSetSize / 1024),
            static_cast<unsigned long>(memory.PrivateUsage / 1024),
            static_cast<unsigned long>(GetGuiResources(process, GR_GDIOBJECTS)),
            static_cast<unsigned long>(GetGuiResources(process, GR_USEROBJECTS)),
-           static_cast<unsigned long>(handles));
+           static_cast<unsigned long>(handles), windows);
     CloseHandle(process);
     return 0;
 }
 
 int Usage() {
-    fprintf(stderr, "usage: probe list [DESKTOP] | wait CAPTION SECONDS [DESKTOP] | "
-                    "gone CAPTION SECONDS [DESKTOP] | press CAPTION BUTTON | mode | run EXE | "
-                    "usage EXENAME\n");
+    fprintf(stderr,
+            "usage: probe list [DESKTOP] | wait CAPTION SECONDS [DESKTOP] | "
+            "gone CAPTION SECONDS [DESKTOP] | press CAPTION BUTTON | mode | run EXE | "
+            "client CAPTION W H | show CAPTION minimize|restore | usage EXENAME [DESKTOP]\n");
     return 2;
 }
 
@@ -326,8 +335,8 @@ int main(int argc, char** argv) {
         }
         return 1;
     }
-    if (command == "usage" && argc == 3) {
-        return PrintUsage(argv[2]);
+    if (command == "usage" && (argc == 3 || argc == 4)) {
+        return PrintUsage(argv[2], argc == 4 ? argv[3] : nullptr);
     }
     if (command == "run" && argc == 3) {
         STARTUPINFOA startup = {};

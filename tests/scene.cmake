@@ -13,6 +13,7 @@ if(WIN32)
     win/allocation_counter.cpp
   )
   vellicor_e2e_test(scene)
+  vellicor_e2e_test(resize)
 else()
   vellicor_host_test(scene_host_tests
     host/number_text_test.cpp

@@ -13,7 +13,7 @@ cmake --preset windows >/dev/null || exit 1
 cmake --build --preset windows || exit 1
 session_start 1024x768 || exit 1
 status=0
-REBUILDS=${SOAK_REBUILDS:-200} HOLD_SECONDS=${SOAK_HOLD_SECONDS:-10} \
+REBUILDS=${SOAK_REBUILDS:-200} HOLD_SECONDS=${SOAK_HOLD_SECONDS:-10} JUDGE_MEMORY=1 \
     bash tests/e2e/rebuild.sh build/windows || status=1
 SOAK_SECONDS=${SOAK_SECONDS:-600} bash tests/e2e/soak.sh build/windows || status=1
 exit $status

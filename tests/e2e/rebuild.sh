@@ -2,8 +2,8 @@
 # F1 rebuilds in a row in Wine's virtual desktop, each a real switch of the display mode: by
 # single presses (REBUILDS, default 20), then by a held F1 with the display's key repeat on
 # (HOLD_SECONDS, default 3). Nothing may crash, and after the first few rebuilds the program's
-# top-level windows, file descriptors, threads and X resources must not grow; memory is printed, never judged
-# here.
+# top-level windows, file descriptors, threads and X resources must not grow; memory is printed,
+# and judged (a tenth more at most) only when JUDGE_MEMORY is set, as make soak does.
 # Argument: the build folder.
 source "$(dirname "$0")/lib.sh" "$1"
 rebuilds=${REBUILDS:-20}
@@ -48,6 +48,10 @@ for usage in "$middle" "$end"; do
     expect_flat "$start" fds 2 "$usage"
     expect_flat "$start" threads 1 "$usage"
     expect_flat "$start" xres 8 "$usage"
+    # Memory is a figure for make soak, which asks for this; make test only prints it.
+    if [ -n "${JUDGE_MEMORY:-}" ]; then
+        expect_flat "$start" rss $(($(figure "$start" rss) / 10)) "$usage"
+    fi
 done
 focus_desktop rebuilds
 key_down Escape

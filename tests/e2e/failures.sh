@@ -60,6 +60,13 @@ failure_case "pixel data inside the headers" 1 \
 failure_case "no data folder" 1 "rm -r data" "$question_no" "$(loader_box data/earth.bmp)" \
     "$scene_box"
 
+# On this display 800 x 600 at 16 bits is refused; No to going on in a window ends the program.
+failure_case "a display mode that cannot be set, and No" 1 \
+    "printf 'width=800\nheight=600\ncolorbit=16\nfullscreen=y\n' >data/init.txt" \
+    "Chyba pri inicializacii grafickeho rezimu;The graphics mode is not supported.;OK;;OK" \
+    "Chyba;Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?;Yes|No;;No" \
+    "ERROR;Program se uzavrie.;OK;;OK"
+
 echo "== no init.txt: the question in English; No gives an 800 x 600 window"
 make_run_folder ''
 rm "$work/run/data/init.txt"

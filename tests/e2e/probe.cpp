@@ -14,6 +14,9 @@
 //   probe client CAPTION W H    sizes the window of that caption to a client area of W x H
 //   probe show CAPTION minimize|restore
 //                               minimises or restores the window of that caption
+//   probe key CAPTION VK down|up
+//                               posts a key's message (virtual-key code VK, decimal) to the
+//                               window of that caption, whatever has the focus or is minimised
 //   probe usage EXENAME [DESKTOP]
 //                               prints the working set and private bytes (KB), the GDI and USER
 //                               object counts, the handle count and the top-level windows (of the
@@ -250,10 +253,10 @@ int PrintUsage(const char* name, const char* desktop) {
 }
 
 int Usage() {
-    fprintf(stderr,
-            "usage: probe list [DESKTOP] | wait CAPTION SECONDS [DESKTOP] | "
-            "gone CAPTION SECONDS [DESKTOP] | press CAPTION BUTTON | mode | run EXE | "
-            "client CAPTION W H | show CAPTION minimize|restore | usage EXENAME [DESKTOP]\n");
+    fprintf(stderr, "usage: probe list [DESKTOP] | wait CAPTION SECONDS [DESKTOP] | "
+                    "gone CAPTION SECONDS [DESKTOP] | press CAPTION BUTTON | mode | run EXE | "
+                    "client CAPTION W H | show CAPTION minimize|restore | key CAPTION VK down|up | "
+                    "usage EXENAME [DESKTOP]\n");
     return 2;
 }
 
@@ -331,6 +334,17 @@ int main(int argc, char** argv) {
         for (HWND window : WithCaption(argv[2], nullptr)) {
             // Posted as the system menu's command, as a click on the caption's buttons sends it.
             PostMessageW(window, WM_SYSCOMMAND, how == "minimize" ? SC_MINIMIZE : SC_RESTORE, 0);
+            return 0;
+        }
+        return 1;
+    }
+    if (command == "key" && argc == 5) {
+        const bool down = std::string(argv[4]) == "down";
+        for (HWND window : WithCaption(argv[2], nullptr)) {
+            // A repeat count of 1; a release also has its previous-state and transition bits.
+            const LPARAM flags = down ? 1 : static_cast<LPARAM>(0xC0000001u);
+            PostMessageW(window, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(atoi(argv[3])),
+                         flags);
             return 0;
         }
         return 1;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program resized and minimised while it runs: a client area of no height, the picture
-# back at its size afterwards, and frames drawn again after a restore from the minimised state.
+# back at its size afterwards, no frame drawn while minimised, and frames drawn again after a
+# restore from the minimised state.
 #   resize.sh BUILD   (DISPLAY, WINEPREFIX and a running wineserver come from the session)
 set -uo pipefail
 build=$(cd "${1:?build folder}" && pwd)
@@ -63,12 +64,22 @@ shot resized
 checking "frames drawn after the low client"
 wait_for 10 turned "$shots/resized.png"
 
+# A digit acts only in a frame, and its size stays after it is let go: a digit held only while
+# the window is minimised shows whether frames were drawn then. Held in view first, it must act.
+echo "a digit posted in view acts"
+probe_do key Vellicor $((0x33)) down
+checking "a posted 3 gives a copy of 8 pixels"
+wait_for 10 text 2 0 0 "8."
+probe_do key Vellicor $((0x33)) up
+
 echo "minimised, then restored: the program waits, then draws again"
 probe_do show Vellicor minimize
 for ((i = 0; i < 50; i++)); do minimised && break; sleep 0.2; done
 minimised || fail "the window did not minimise"
 wait_line ' client=0,0 ' "no client of 0 x 0 when minimised"
+probe_do key Vellicor $((0x35)) down
 sleep 2
+probe_do key Vellicor $((0x35)) up
 alive "while minimised"
 probe_do show Vellicor restore
 for ((i = 0; i < 50; i++)); do minimised || break; sleep 0.2; done
@@ -80,5 +91,7 @@ wait_for 30 cube
 shot restored
 checking "frames drawn again after the restore: active again"
 wait_for 10 turned "$shots/restored.png"
+checking "no frame drawn while minimised: the 5 held then did not act"
+check text "$shots/restored.png" 2 0 0 "8." || fail "a frame was drawn while minimised"
 program_stop
 echo "all checks passed"

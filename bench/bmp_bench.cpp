@@ -109,9 +109,9 @@ void StbImage(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 
-BENCHMARK(BareRead)->Unit(benchmark::millisecond)->UseRealTime();
-BENCHMARK(OurReader)->Unit(benchmark::millisecond)->UseRealTime();
-BENCHMARK(StbImage)->Unit(benchmark::millisecond)->UseRealTime();
+BENCHMARK(BareRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(OurReader)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(StbImage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -1,5 +1,5 @@
 # The two commands of the README, and a few more for developers.
-.PHONY: run test bench fuzz soak format clean
+.PHONY: run test bench format clean
 
 run:
 	bash scripts/run.sh
@@ -10,14 +10,16 @@ test:
 bench:
 	bash scripts/bench.sh
 
-fuzz:
-	bash scripts/fuzz.sh
-
-soak:
-	bash scripts/soak.sh
-
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf build
+
+# The long runs of the reliability section.
+.PHONY: fuzz soak
+fuzz:
+	bash scripts/fuzz.sh
+
+soak:
+	bash scripts/soak.sh

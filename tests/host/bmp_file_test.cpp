@@ -1,6 +1,7 @@
 #include "resources/bmp_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -21,13 +22,14 @@ Bytes ReadAll(const fs::path& path) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A scratch file in the temporary folder, removed at the end of the test.
+// A scratch file in the temporary folder, removed at the end of the test; named by the process
+// too, so that two test runs on one machine do not write the same file.
 class ScratchFile : public ::testing::Test {
   protected:
     void SetUp() override {
         path =
             fs::temp_directory_path() /
-            ("vellicor-bmp-" +
+            ("vellicor-bmp-" + std::to_string(getpid()) + "-" +
              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".bmp");
     }
     void TearDown() override { fs::remove(path); }

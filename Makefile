@@ -18,3 +18,11 @@ format:
 
 clean:
 	rm -rf build
+
+# The long runs of the reliability section.
+.PHONY: fuzz soak
+fuzz:
+	bash scripts/fuzz.sh
+
+soak:
+	bash scripts/soak.sh

@@ -61,13 +61,17 @@ static void LowerAsciiLetters(char* text) {
 }
 
 bool LoadSettings() {
+    return LoadSettingsFrom("data/init.txt");
+}
+
+bool LoadSettingsFrom(const char* path) {
     const int lineLimit = 100;
     char line[lineLimit];
     char key[lineLimit];
     char value[lineLimit];
     bool askFullscreen = false;
 
-    FILE* file = fopen("data/init.txt", "rb");
+    FILE* file = fopen(path, "rb");
     if (file == nullptr) {
         return true;
     }

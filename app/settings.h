@@ -18,6 +18,9 @@ extern DisplaySettingsRecord DisplaySettings;
 // fullscreen question is to be asked: a "fullscreen" line said "m", or the file cannot be opened.
 bool LoadSettings();
 
+// LoadSettings on the file at path; what the fuzzer and the tests feed.
+bool LoadSettingsFrom(const char* path);
+
 // Reads the next line (at most limit - 1 bytes) of file into line and splits it into key and
 // value, each buffer holding limit bytes. Returns false at the end of the file or on a read error,
 // with line left empty.

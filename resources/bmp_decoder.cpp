@@ -15,9 +15,10 @@ constexpr size_t coreHeaderSize = 12;
 constexpr size_t infoHeaderSize = 40;
 constexpr size_t fileHeaderSize = 14;
 constexpr size_t masksSize = 12;
-// The largest pixel block: GL takes sizes as signed 32-bit numbers, and a 32-bit process could
-// never hold more. Run-length files can announce any size in a few bytes.
-constexpr size_t maxBlockBytes = 0x7FFFFFFF;
+// The most pixels a picture may have: 16384 x 16384, the largest texture GL drivers take, in a
+// 768 MB block. Run-length files can announce any size in a few bytes, and a small file must not
+// cost gigabytes.
+constexpr uint64_t maxPixels = uint64_t{16384} * 16384;
 
 uint32_t U16(const unsigned char* p) {
     return static_cast<uint32_t>(p[0] | p[1] << 8);
@@ -32,11 +33,6 @@ uint32_t U32(const unsigned char* p) {
 int64_t S32(const unsigned char* p) {
     const uint32_t u = U32(p);
     return u <= 0x7FFFFFFFu ? static_cast<int64_t>(u) : static_cast<int64_t>(u) - 0x100000000LL;
-}
-
-// True when a * b does not fit in a size_t.
-bool ProductOverflows(size_t a, size_t b) {
-    return a != 0 && b > SIZE_MAX / a;
 }
 
 BmpChannel MakeChannel(uint32_t mask) {
@@ -284,12 +280,10 @@ BmpStatus ReadBmpLayout(const unsigned char* head, size_t headSize, size_t size,
     if (l.paletteCount > (size - l.paletteOffset) / l.paletteEntrySize) {
         return BmpStatus::ConversionError;
     }
-    if (fileHeader) {
-        l.pixelOffset = U32(data + 10);
-    } else {
-        l.pixelOffset = l.paletteOffset + l.paletteCount * l.paletteEntrySize;
-    }
-    if (l.pixelOffset >= size) {
+    // The pixel data start after the headers, the masks and the colour table, never inside them.
+    const size_t tableEnd = l.paletteOffset + l.paletteCount * l.paletteEntrySize;
+    l.pixelOffset = fileHeader ? U32(data + 10) : tableEnd;
+    if (l.pixelOffset < tableEnd || l.pixelOffset >= size) {
         return BmpStatus::ConversionError;
     }
 
@@ -359,8 +353,9 @@ BmpStatus NewRgbImage(const BmpLayout& layout, RgbImage** image) {
     *image = nullptr;
     const size_t width = static_cast<size_t>(layout.width);
     const size_t height = static_cast<size_t>(layout.height);
-    if (ProductOverflows(width, 3) || ProductOverflows(width * 3, height) ||
-        width * 3 * height > maxBlockBytes) {
+    // Checked before anything is allocated; the product of two 31-bit sizes fits in 64 bits, and
+    // within the limit the block's size fits in any size_t.
+    if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > maxPixels) {
         return BmpStatus::OutOfMemory;
     }
     const size_t bytes = width * 3 * height;

@@ -3,12 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
+size_t bmpStreamFrom = 1 << 20;
+size_t bmpBandBytes = 256 << 10;
 
-// Files at least this long and uncompressed are converted while they are read, a band of rows
-// at a time, so the file never sits in memory twice.
-constexpr size_t streamFrom = 1 << 20;
-constexpr size_t bandBytes = 256 << 10;
+namespace {
 
 // Reads count bytes at offset; false on a short read.
 bool ReadAt(FILE* file, size_t offset, unsigned char* to, size_t count) {
@@ -37,7 +35,7 @@ BmpStatus DecodeStreamed(FILE* file, const BmpLayout& layout, RgbImage** image) 
     BmpRowFormat format;
     MakeBmpRowFormat(layout, table, &format);
     const size_t height = static_cast<size_t>(layout.height);
-    const size_t bandRows = layout.rowStride < bandBytes ? bandBytes / layout.rowStride : 1;
+    const size_t bandRows = layout.rowStride < bmpBandBytes ? bmpBandBytes / layout.rowStride : 1;
     unsigned char* band = static_cast<unsigned char*>(malloc(bandRows * layout.rowStride));
     RgbImage* result = nullptr;
     BmpStatus status = band != nullptr ? NewRgbImage(layout, &result) : BmpStatus::OutOfMemory;
@@ -88,7 +86,7 @@ BmpStatus ReadBmpFile(const char* path, RgbImage** image) {
     const size_t size = length > 0 ? static_cast<size_t>(length) : 0;
     unsigned char head[bmpHeadBytes];
     BmpLayout layout;
-    if (size >= streamFrom && ReadAt(file, 0, head, sizeof(head))) {
+    if (size >= bmpStreamFrom && ReadAt(file, 0, head, sizeof(head))) {
         status = ReadBmpLayout(head, sizeof(head), size, &layout);
         if (status == BmpStatus::Ok) {
             status = layout.rowStride == 0 ? DecodeWhole(file, size, image)

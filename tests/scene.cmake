@@ -8,7 +8,14 @@ if(WIN32)
     win/interval_timer_test.cpp
     win/sphere_test.cpp
   )
+  # Replaces operator new to count live blocks, so an exe of its own.
+  vellicor_win_test(scene_lifetime_win_tests
+    win/scene_fixture.cpp
+    win/scene_lifetime_test.cpp
+    win/allocation_counter.cpp
+  )
   vellicor_e2e_test(scene)
+  vellicor_e2e_test(resize)
 else()
   vellicor_host_test(scene_host_tests
     host/number_text_test.cpp

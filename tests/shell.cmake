@@ -8,6 +8,11 @@ if(WIN32)
     ${CMAKE_SOURCE_DIR}/app/vellicor.rc
   )
   vellicor_e2e_test(shell)
+  vellicor_e2e_test(failures)
+  vellicor_e2e_test(rebuild)
 else()
   vellicor_host_test(shell_host_tests host/settings_test.cpp)
+  vellicor_fuzzer(settings_fuzzer 50000 512
+    SOURCES fuzz/settings_fuzzer.cpp ${CMAKE_SOURCE_DIR}/app/settings.cpp
+    CORPORA ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/settings_corpus)
 endif()

@@ -97,11 +97,11 @@ probe() {
 }
 
 # Prints the value of field $2 (hwnd, class, caption, style, exstyle, rect, client, at, text,
-# buttons) of the probe line $1.
+# buttons, owner) of the probe line $1.
 field() {
     local line=$1 name=$2
     case "$name" in
-    class | caption | text | buttons)
+    class | caption | text | buttons | owner)
         sed -n "s/.* $name=\"\(\([^\"\\\\]\|\\\\.\)*\)\".*/\1/p" <<<"$line"
         ;;
     hwnd) sed -n 's/^hwnd=\([^ ]*\).*/\1/p' <<<"$line" ;;
@@ -225,4 +225,79 @@ expect_bits() {
     else
         fail "$3: $1 lacks bits $2"
     fi
+}
+
+# The Unix process running vellicor.exe under this Wine prefix (not the probe that launched it).
+program_unix_pid() {
+    local pid
+    for pid in $(pgrep -f 'vellicor\.exe'); do
+        case "$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)" in
+        *probe.exe* | *explorer* | "") continue ;;
+        esac
+        if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+            echo "$pid"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# The X resources (windows, GCs, pixmaps, pictures, cursors, GL contexts and the like) that the
+# connections of Unix process $1 hold on the display.
+x_resources() {
+    xrestop -b -m 1 2>/dev/null | awk -v pid="$1" '
+        / - .*\( PID: *[0-9?]+ *\):$/ { match($0, /PID: *[0-9?]+/); mine = substr($0, RSTART + 4) + 0 == pid }
+        mine && /^\t(windows|GCs|fonts|pixmaps|pictures|glyphsets|colormaps|cursors|unknowns) *:/ { n += $NF }
+        END { print n + 0 }'
+}
+
+# One line of the running program's figures: what Windows reports (probe usage; Wine reports 0
+# for the GDI, USER and handle counts), then the Unix process's resident memory, open file
+# descriptors, threads and X resources. $1: the desktop, when the program runs in one.
+program_usage() {
+    local pid windows
+    windows=$(probe usage vellicor.exe ${1:-}) || return 1
+    pid=$(program_unix_pid) || return 1
+    echo "$windows rss=$(sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\).*/\1/p' "/proc/$pid/status")" \
+        "fds=$(find "/proc/$pid/fd" -mindepth 1 -maxdepth 1 2>/dev/null | wc -l)" \
+        "threads=$(sed -n 's/^Threads:[[:space:]]*//p' "/proc/$pid/status")" \
+        "xres=$(x_resources "$pid")"
+}
+
+# The value of figure $2 (memory, gdi, user, windows, rss, fds, threads...) in usage line $1.
+figure() {
+    sed -n "s/.*\b$2=\([0-9]*\).*/\1/p" <<<"$1"
+}
+
+# Checks that figure $2 of usage line $4 is at most $3 above that of usage line $1.
+expect_flat() {
+    local before after
+    before=$(figure "$1" "$2")
+    after=$(figure "$4" "$2")
+    if [ -n "$before" ] && [ -n "$after" ] && [ "$after" -le $((before + $3)) ]; then
+        echo "ok: $2 flat ($before, then $after)"
+    else
+        fail "$2 grows: '$before', then '$after' (allowed $3 more)"
+    fi
+}
+
+# Presses F1 $1 times in desktop $2, each time holding it until a new window is shown; prints
+# the last window's probe line. Fails when one does not come.
+rebuild_times() {
+    local count=$1 desktop=$2 line old i
+    line=$(wait_new_window none "$desktop") || {
+        fail "no window in the desktop"
+        return 1
+    }
+    for ((i = 1; i <= count; i++)); do
+        old=$(field "$line" hwnd)
+        key_down F1
+        line=$(wait_new_window "$old" "$desktop") || {
+            key_up F1
+            fail "rebuild $i of $count made no new window"
+            return 1
+        }
+        key_up F1
+    done
+    echo "$line"
 }

@@ -11,11 +11,25 @@
 //   probe mode                  prints the current display mode: width height bits
 //   probe run EXE               runs EXE, waits for it and prints its exit code (so that a
 //                               program inside a virtual desktop still reports one)
+//   probe client CAPTION W H    sizes the window of that caption to a client area of W x H
+//   probe show CAPTION minimize|restore
+//                               minimises or restores the window of that caption
+//   probe key CAPTION VK down|up
+//                               posts a key's message (virtual-key code VK, decimal) to the
+//                               window of that caption, whatever has the focus or is minimised
+//   probe usage EXENAME [DESKTOP]
+//                               prints the working set and private bytes (KB), the GDI and USER
+//                               object counts, the handle count and the top-level windows (of the
+//                               desktop, when given) of the running process of that file name:
+//                               memory=KB private=KB gdi=N user=N handles=N windows=N
 //
 // A line: hwnd=0x... class="..." caption="..." style=0x... exstyle=0x... rect=L,T,R,B
-// client=W,H at=X,Y, and for dialogs text="..." buttons="A|B".
+// client=W,H at=X,Y, and for dialogs text="..." buttons="A|B" owner="caption of the owner".
 
 #include <windows.h>
+
+#include <psapi.h>
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -162,6 +176,8 @@ void Describe(HWND window) {
             buttons += (buttons.empty() ? "" : "|") + Utf8(WithoutAccelerator(button));
         }
         line += " buttons=" + Quoted(buttons);
+        HWND owner = GetWindow(window, GW_OWNER);
+        line += " owner=" + Quoted(owner != nullptr ? Utf8(WindowText(owner)) : std::string());
     }
     printf("%s\n", line.c_str());
 }
@@ -188,9 +204,59 @@ BOOL CALLBACK FindButton(HWND child, LPARAM data) {
     return TRUE;
 }
 
+// The id of a running process of that file name (case ignored), or 0.
+DWORD ProcessNamed(const char* name) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) {
+        return 0;
+    }
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof(entry);
+    DWORD id = 0;
+    for (BOOL more = Process32First(snapshot, &entry); more && id == 0;
+         more = Process32Next(snapshot, &entry)) {
+        if (_stricmp(entry.szExeFile, name) == 0) {
+            id = entry.th32ProcessID;
+        }
+    }
+    CloseHandle(snapshot);
+    return id;
+}
+
+int PrintUsage(const char* name, const char* desktop) {
+    const DWORD id = ProcessNamed(name);
+    HANDLE process =
+        id != 0 ? OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, id) : nullptr;
+    if (process == nullptr) {
+        return 1;
+    }
+    PROCESS_MEMORY_COUNTERS_EX memory = {};
+    memory.cb = sizeof(memory);
+    GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory),
+                         sizeof(memory));
+    DWORD handles = 0;
+    GetProcessHandleCount(process, &handles);
+    int windows = 0;
+    for (HWND window : TopLevelWindows(desktop)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        windows += owner == id;
+    }
+    printf("memory=%lu private=%lu gdi=%lu user=%lu handles=%lu windows=%d\n",
+           static_cast<unsigned long>(memory.WorkingSetSize / 1024),
+           static_cast<unsigned long>(memory.PrivateUsage / 1024),
+           static_cast<unsigned long>(GetGuiResources(process, GR_GDIOBJECTS)),
+           static_cast<unsigned long>(GetGuiResources(process, GR_USEROBJECTS)),
+           static_cast<unsigned long>(handles), windows);
+    CloseHandle(process);
+    return 0;
+}
+
 int Usage() {
     fprintf(stderr, "usage: probe list [DESKTOP] | wait CAPTION SECONDS [DESKTOP] | "
-                    "gone CAPTION SECONDS [DESKTOP] | press CAPTION BUTTON | mode | run EXE\n");
+                    "gone CAPTION SECONDS [DESKTOP] | press CAPTION BUTTON | mode | run EXE | "
+                    "client CAPTION W H | show CAPTION minimize|restore | key CAPTION VK down|up | "
+                    "usage EXENAME [DESKTOP]\n");
     return 2;
 }
 
@@ -250,6 +316,41 @@ int main(int argc, char** argv) {
         }
         printf("%lu %lu %lu\n", mode.dmPelsWidth, mode.dmPelsHeight, mode.dmBitsPerPel);
         return 0;
+    }
+    if (command == "client" && argc == 5) {
+        for (HWND window : WithCaption(argv[2], nullptr)) {
+            RECT outer = {0, 0, atoi(argv[3]), atoi(argv[4])};
+            AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
+                               static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+            return SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left,
+                                outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER)
+                       ? 0
+                       : 1;
+        }
+        return 1;
+    }
+    if (command == "show" && argc == 4) {
+        const std::string how = argv[3];
+        for (HWND window : WithCaption(argv[2], nullptr)) {
+            // Posted as the system menu's command, as a click on the caption's buttons sends it.
+            PostMessageW(window, WM_SYSCOMMAND, how == "minimize" ? SC_MINIMIZE : SC_RESTORE, 0);
+            return 0;
+        }
+        return 1;
+    }
+    if (command == "key" && argc == 5) {
+        const bool down = std::string(argv[4]) == "down";
+        for (HWND window : WithCaption(argv[2], nullptr)) {
+            // A repeat count of 1; a release also has its previous-state and transition bits.
+            const LPARAM flags = down ? 1 : static_cast<LPARAM>(0xC0000001u);
+            PostMessageW(window, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(atoi(argv[3])),
+                         flags);
+            return 0;
+        }
+        return 1;
+    }
+    if (command == "usage" && (argc == 3 || argc == 4)) {
+        return PrintUsage(argv[2], argc == 4 ? argv[3] : nullptr);
     }
     if (command == "run" && argc == 3) {
         STARTUPINFOA startup = {};

@@ -347,6 +347,33 @@ BmpFixture Rle8(int width, int height, Bytes data) {
     return fixture;
 }
 
+// Pictures up to 16384 x 16384 pixels load, whatever their shape; one pixel more is refused.
+TEST(BmpDecoder, PixelLimit) {
+    struct Case {
+        int32_t width;
+        int32_t height;
+        BmpStatus expected;
+    };
+    const Case cases[] = {
+        {16384, 16384, BmpStatus::Ok},
+        {1 << 28, 1, BmpStatus::Ok},
+        {8192, 4096, BmpStatus::Ok},
+        {(1 << 28) + 1, 1, BmpStatus::OutOfMemory},
+        {16385, 16384, BmpStatus::OutOfMemory},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        const Bytes file = BuildBmp(Rle8(c.width, c.height, {0, 1}));
+        RgbImage* image = nullptr;
+        EXPECT_EQ(DecodeBmp(file.data(), file.size(), &image), c.expected);
+        if (image != nullptr) {
+            EXPECT_EQ(image->width, c.width);
+            EXPECT_EQ(image->height, c.height);
+        }
+        FreeRgbImage(image);
+    }
+}
+
 TEST(BmpDecoder, MalformedFiles) {
     struct Case {
         const char* name;
@@ -442,6 +469,48 @@ TEST(BmpDecoder, MalformedFiles) {
         {"RLE sizes past any block", BuildBmp(Rle8(INT32_MAX, INT32_MAX, {0, 1})),
          BmpStatus::OutOfMemory},
         {"RLE 65535 x 65535", BuildBmp(Rle8(65535, 65535, {0, 1})), BmpStatus::OutOfMemory},
+        {"RLE 46000 x 15000", BuildBmp(Rle8(46000, 15000, {0, 1})), BmpStatus::OutOfMemory},
+        {"RLE one row past 16384 x 16384", BuildBmp(Rle8(16384, 16385, {0, 1})),
+         BmpStatus::OutOfMemory},
+        {"pixel offset 0", with(Plain24(2, 2), [](BmpFixture& s) { s.pixelOffset = 0; }),
+         conversion},
+        {"pixel offset inside the file header",
+         with(Plain24(2, 2), [](BmpFixture& s) { s.pixelOffset = 10; }), conversion},
+        {"pixel offset inside the info header",
+         with(Plain24(2, 2), [](BmpFixture& s) { s.pixelOffset = 14 + 39; }), conversion},
+        {"pixel offset inside the core header",
+         with(Plain24(2, 2),
+              [](BmpFixture& s) {
+                  s.headerSize = 12;
+                  s.pixelOffset = 14 + 11;
+              }),
+         conversion},
+        {"pixel offset inside the colour table",
+         with(Plain24(2, 2),
+              [](BmpFixture& s) {
+                  s.bitsPerPixel = 8;
+                  s.colorsUsed = 2;
+                  s.palette = Palette(2, 4);
+                  s.pixelOffset = 14 + 40 + 7;
+              }),
+         conversion},
+        {"pixel offset inside an optional colour table",
+         with(Plain24(2, 2),
+              [](BmpFixture& s) {
+                  s.colorsUsed = 2;
+                  s.palette = Palette(2, 4);
+                  s.pixelOffset = 14 + 40 + 4;
+              }),
+         conversion},
+        {"pixel offset inside the bit-field masks",
+         with(Plain24(2, 1),
+              [](BmpFixture& s) {
+                  s.bitsPerPixel = 32;
+                  s.compression = 3;
+                  s.masks = {0xFF0000, 0xFF00, 0xFF};
+                  s.pixelOffset = 14 + 40 + 8;
+              }),
+         conversion},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

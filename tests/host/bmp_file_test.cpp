@@ -1,6 +1,7 @@
 #include "resources/bmp_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -21,13 +22,14 @@ Bytes ReadAll(const fs::path& path) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A scratch file in the temporary folder, removed at the end of the test.
+// A scratch file in the temporary folder, removed at the end of the test; named by the process
+// too, so that two test runs on one machine do not write the same file.
 class ScratchFile : public ::testing::Test {
   protected:
     void SetUp() override {
         path =
             fs::temp_directory_path() /
-            ("vellicor-bmp-" +
+            ("vellicor-bmp-" + std::to_string(getpid()) + "-" +
              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".bmp");
     }
     void TearDown() override { fs::remove(path); }
@@ -110,6 +112,32 @@ TEST(BmpFixtures, EverySeedDecodes) {
         EXPECT_EQ(ReadBmpFile(entry.path().string().c_str(), &image), BmpStatus::Ok);
         FreeRgbImage(image);
     }
+}
+
+// Each refused fixture is named for the message it must give.
+TEST(BmpFixtures, EveryRefusedFileGivesItsMessage) {
+    const std::pair<std::string, BmpStatus> prefixes[] = {
+        {"conversion_", BmpStatus::ConversionError},
+        {"memory_", BmpStatus::OutOfMemory},
+        {"unknown_", BmpStatus::UnknownFormat},
+    };
+    int seen = 0;
+    for (const auto& entry : fs::directory_iterator(fileFixtures / "bmp_refused")) {
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        BmpStatus expected = BmpStatus::Ok;
+        for (const auto& prefix : prefixes) {
+            if (name.rfind(prefix.first, 0) == 0) {
+                expected = prefix.second;
+            }
+        }
+        RgbImage* image = nullptr;
+        EXPECT_EQ(ReadBmpFile(entry.path().string().c_str(), &image), expected);
+        EXPECT_EQ(image, nullptr);
+        FreeRgbImage(image);
+        ++seen;
+    }
+    EXPECT_GE(seen, 6);
 }
 
 } // namespace

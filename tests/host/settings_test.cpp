@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
@@ -11,14 +12,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs LoadSettings in a fresh folder whose data/init.txt holds content (or no file at all).
+// Runs LoadSettings in a fresh folder whose data/init.txt holds content (or no file at all); the
+// folder is named by the process, so that two test runs on one machine do not share it.
 class SettingsFile : public ::testing::Test {
   protected:
     void SetUp() override {
         previous = fs::current_path();
         folder = fs::temp_directory_path() /
-                 ("vellicor-settings-" +
-                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 ("vellicor-settings-" + std::to_string(getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder / "data");

@@ -486,3 +486,100 @@ TEST_F(DisplayWindowTest, ReopeningAfterClosingWorksAndGivesANewWindow) {
 }
 
 } // namespace
+
+namespace {
+
+// The first count bytes of a file.
+std::string FirstBytes(const char* path, size_t count) {
+    std::string bytes(count, '\0');
+    FILE* file = fopen(path, "rb");
+    bytes.resize(file != nullptr ? fread(&bytes[0], 1, count, file) : 0);
+    if (file != nullptr) {
+        fclose(file);
+    }
+    return bytes;
+}
+
+// Each picture the scene cannot load, in a windowed opening: the reader's box (owned by the
+// window that has the focus, no icon) when the file opens, the loader's box, then the scene's;
+// afterwards nothing of the opening is left.
+TEST_F(DisplayWindowTest, EveryPictureThatCannotBeLoadedEndsTheOpeningWithNothingLeft) {
+    struct Case {
+        const char* name;
+        const char* file;  // the picture made wrong, in data/
+        std::string bytes; // its content; null for a missing file
+        const char* readerText;
+    };
+    std::string v4header(138, '\0');
+    v4header.replace(0, 2, "BM");
+    v4header[14] = 108;
+    std::string hugeRle = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 4, 0, 0, 40, 0, 0, 0};
+    hugeRle += std::string("\xB0\xB3\0\0\x98\x3A\0\0\1\0\x08\0\1\0\0\0", 16);
+    hugeRle.resize(1078, '\0');
+    hugeRle += std::string("\0\1", 2);
+    const Case cases[] = {
+        {"globe missing", "earth.bmp", std::string(), nullptr},
+        {"globe empty", "earth.bmp", std::string(""), "Failed to open DIB file data/earth.bmp.\n"},
+        {"globe truncated", "earth.bmp", FirstBytes("data/earth.bmp", 3000),
+         "Image file conversion error."},
+        {"globe with a 108-byte header", "earth.bmp", v4header, "Unknown DIB file format."},
+        {"globe of 46000 x 15000 pixels", "earth.bmp", hugeRle, "Out of memory."},
+        {"glyph sheet missing", "font.bmp", std::string(), nullptr},
+        {"glyph sheet empty", "font.bmp", std::string(""),
+         "Failed to open DIB file data/font.bmp.\n"},
+        {"glyph sheet of 46000 x 15000 pixels", "font.bmp", hugeRle, "Out of memory."},
+    };
+    char previous[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, previous);
+    const std::string source = std::string(previous) + "\\data\\";
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string folder = std::string(temp) + "vellicor-opening";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.Clear();
+        sceneInitFailed = 0;
+        CreateDirectoryA(folder.c_str(), nullptr);
+        CreateDirectoryA((folder + "\\data").c_str(), nullptr);
+        for (const char* name : {"earth.bmp", "font.bmp"}) {
+            const std::string to = folder + "\\data\\" + name;
+            DeleteFileA(to.c_str());
+            if (std::string(name) != c.file) {
+                ASSERT_TRUE(CopyFileA((source + name).c_str(), to.c_str(), FALSE));
+            } else if (c.readerText != nullptr) {
+                FILE* file = fopen(to.c_str(), "wb");
+                ASSERT_NE(file, nullptr);
+                fwrite(c.bytes.data(), 1, c.bytes.size(), file);
+                fclose(file);
+            }
+        }
+        SetCurrentDirectoryA(folder.c_str());
+        DisplaySettings.fullscreen = false;
+        EXPECT_FALSE(OpenDisplayWindow("Vellicor", 800, 600, 16, false));
+        SetCurrentDirectoryA(previous);
+
+        const std::string path = std::string("data/") + c.file;
+        std::vector<RecordedBox> expected;
+        if (c.readerText != nullptr) {
+            expected.push_back({c.readerText, "Error", MB_OK, nullptr});
+        }
+        expected.push_back(
+            {"Chyba na\xE8\xEDtania obr\xE1zka.", path, MB_OK | MB_ICONERROR, nullptr});
+        expected.push_back(
+            {"Chyba pri vytvarani sceny.", "ERROR", MB_OK | MB_ICONEXCLAMATION, nullptr});
+        ASSERT_EQ(messages.boxes().size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(expected[i].text);
+            EXPECT_EQ(messages.boxes()[i].text, expected[i].text);
+            EXPECT_EQ(messages.boxes()[i].caption, expected[i].caption);
+            EXPECT_EQ(messages.boxes()[i].flags, expected[i].flags);
+            // The reader's box belongs to the program's window, which has the focus then.
+            const bool owned = c.readerText != nullptr && i == 0;
+            EXPECT_EQ(messages.boxes()[i].owner != nullptr, owned) << "owner of the box";
+        }
+        EXPECT_NE(sceneInitFailed, 0);
+        ExpectNothingLeft();
+    }
+}
+
+} // namespace

@@ -7,6 +7,15 @@ session_pids=()
 
 session_start() {
     local size=${1:-1024x768}
+    # One session a prefix: a second one would stop the first one's Wine server.
+    local owner
+    owner=$(cat "$WINEPREFIX.session" 2>/dev/null)
+    if [ -n "$owner" ] && [ "$owner" != $$ ] && kill -0 "$owner" 2>/dev/null; then
+        echo "Another command (process $owner) runs Wine in $WINEPREFIX; run one at a time." >&2
+        return 1
+    fi
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    echo $$ >"$WINEPREFIX.session"
     session_dir=$(mktemp -d)
     # Xvfb picks a free display number itself and writes it to the descriptor.
     Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
@@ -44,5 +53,6 @@ session_stop() {
     done
     session_pids=()
     rm -rf "$session_dir"
+    rm -f "$WINEPREFIX.session"
     session_dir=""
 }

@@ -14,17 +14,7 @@ font_sheet="$top/data/font.bmp"
 mkdir -p "$shots"
 source "$top/scripts/wine_env.sh"
 source "$top/tests/e2e/scene_helpers.sh"
-xset r off
-
-run=$(mktemp -d)
-cleanup() {
-    if [ -n "$program_pid" ]; then
-        kill "$program_pid" 2>/dev/null
-        wait "$program_pid" 2>/dev/null
-    fi
-    rm -rf "$run" "$shots/.root.png" "$shots/.check.log"
-}
-trap cleanup EXIT
+begin_scene_run
 
 echo "the zip: named for the version, holding the program, its data and README.txt"
 [ "$(basename "$zip")" = "vellicor-$version-win64.zip" ] || fail "zip name $(basename "$zip")"

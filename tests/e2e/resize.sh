@@ -11,17 +11,7 @@ shots="$build/screenshots/resize"
 font_sheet="$top/data/font.bmp"
 mkdir -p "$shots"
 source "$top/tests/e2e/scene_helpers.sh"
-xset r off
-
-run=$(mktemp -d)
-cleanup() {
-    if [ -n "$program_pid" ]; then
-        kill "$program_pid" 2>/dev/null
-        wait "$program_pid" 2>/dev/null
-    fi
-    rm -rf "$run"
-}
-trap cleanup EXIT
+begin_scene_run
 
 # The probe's line for the program's window; its output goes through a file, never a pipe.
 window_line() {

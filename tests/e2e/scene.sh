@@ -11,17 +11,7 @@ shots="$build/screenshots"
 font_sheet="$top/data/font.bmp"
 mkdir -p "$shots"
 source "$top/tests/e2e/scene_helpers.sh"
-xset r off
-
-run=$(mktemp -d)
-cleanup() {
-    if [ -n "$program_pid" ]; then
-        kill "$program_pid" 2>/dev/null
-        wait "$program_pid" 2>/dev/null
-    fi
-    rm -rf "$run" "$shots/.root.png" "$shots/.before_root.png" "$shots/.check.log"
-}
-trap cleanup EXIT
+begin_scene_run
 
 # A copy of the data with settings of our own, so that no question is asked.
 cp -r "$top/data" "$run/data"

@@ -12,6 +12,22 @@ program_window=""
 client_x=0
 client_y=0
 
+# A scratch folder in $run for the program's files, with key repeat off (keys are held until
+# their effect shows); at exit the program is ended and the folder and the scratch shots go.
+begin_scene_run() {
+    xset r off
+    run=$(mktemp -d)
+    trap end_scene_run EXIT
+}
+
+end_scene_run() {
+    if [ -n "$program_pid" ]; then
+        kill "$program_pid" 2>/dev/null
+        wait "$program_pid" 2>/dev/null
+    fi
+    rm -rf "$run" "$shots/.root.png" "$shots/.before_root.png" "$shots/.check.log"
+}
+
 fail() {
     echo "FAIL: $*" >&2
     exit 1

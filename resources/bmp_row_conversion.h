@@ -5,7 +5,8 @@
 
 #include <cstddef>
 
-// 24-bit: width pixels of blue, green, red into red, green, blue.
+// 24-bit: width pixels of blue, green, red into red, green, blue. out may be src, or lie before
+// it, for a conversion in place.
 void SwapBgrRow(const unsigned char* src, unsigned char* out, size_t width);
 // 32-bit: width pixels of blue, green, red and an unused byte into red, green, blue.
 void PackBgrxRow(const unsigned char* src, unsigned char* out, size_t width);

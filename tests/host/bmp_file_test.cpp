@@ -176,6 +176,7 @@ TEST_F(ScratchFile, LargeFilesReadAsTheyDecodeInMemory) {
     used.palette.resize(28);
     const Case cases[] = {
         {"24-bit", fixture(1101, 400, 24, true)},
+        {"24-bit rows without padding", fixture(1100, 400, 24, true)},
         {"24-bit top-down", fixture(1101, -400, 24, true)},
         {"1-bit", fixture(9001, 1000, 1, true)},
         {"4-bit bare", fixture(3001, 700, 4, false)},

@@ -44,11 +44,12 @@ BmpStatus DecodeStreamed(FILE* file, const BmpLayout& layout, RgbImage** image) 
         status = BmpStatus::OpenFailed;
     }
     const size_t outStride = static_cast<size_t>(layout.width) * 3;
-    // A bottom-up 24-bit band is read straight into its place in the picture and converted there,
-    // which saves a pass over it: a converted row is never longer than its stored one, so no row
-    // overwrites bytes still to be converted. A band whose padding would run past the picture's
-    // end goes through the band buffer.
-    const bool inPlace = layout.bitsPerPixel == 24 && !layout.topDown;
+    // A bottom-up 24- or 32-bit band is read straight into its place in the picture and converted
+    // there, which saves a pass over it: a converted row is never longer than its stored one, so
+    // no row overwrites bytes still to be converted. A band that would run past the picture's end
+    // goes through the band buffer.
+    const bool inPlace =
+        (layout.bitsPerPixel == 24 || layout.bitsPerPixel == 32) && !layout.topDown;
     for (size_t first = 0; status == BmpStatus::Ok && first < height; first += bandRows) {
         const size_t rows = height - first < bandRows ? height - first : bandRows;
         const size_t bytes = rows * layout.rowStride;

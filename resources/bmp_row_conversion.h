@@ -5,8 +5,8 @@
 
 #include <cstddef>
 
-// 24-bit: width pixels of blue, green, red into red, green, blue. out may be src, or lie before
-// it, for a conversion in place.
+// Both conversions allow out to be src, or to lie before it, for a conversion in place.
+// 24-bit: width pixels of blue, green, red into red, green, blue.
 void SwapBgrRow(const unsigned char* src, unsigned char* out, size_t width);
 // 32-bit: width pixels of blue, green, red and an unused byte into red, green, blue.
 void PackBgrxRow(const unsigned char* src, unsigned char* out, size_t width);

@@ -58,23 +58,25 @@ TEST(BmpRowConversion, MatchesThePlainLoopAndStaysInsideTheRow) {
     }
 }
 
-// A 24-bit row converted where it is stored, or a few bytes before it (a padded row packed
-// tighter), at every alignment: the same bytes as the plain loop into a separate row.
-TEST(BmpRowConversion, TwentyFourBitRowsConvertInPlace) {
-    for (size_t width = 1; width <= 70; ++width) {
-        for (size_t offset = 0; offset < 16; ++offset) {
-            for (size_t shift = 0; shift < 4; ++shift) {
-                const std::vector<unsigned char> stored =
-                    Pattern(width * 3, static_cast<unsigned>(width + 100 * shift));
-                std::vector<unsigned char> expected(width * 3);
-                SwapBgrRowPlain(stored.data(), expected.data(), width);
-                std::vector<unsigned char> buffer(offset + shift + width * 3);
-                std::copy(stored.begin(), stored.end(), buffer.begin() + offset + shift);
-                SwapBgrRow(buffer.data() + offset + shift, buffer.data() + offset, width);
-                ASSERT_EQ(0, memcmp(buffer.data() + offset, expected.data(), expected.size()))
-                    << "24-bit row of " << width << " pixels converted in place at offset "
-                    << offset << ", " << shift << " bytes before its source, differs from the "
-                    << "plain loop";
+// A row converted where it is stored, or a few bytes before it (a padded row packed tighter), at
+// every alignment: the same bytes as the plain loop into a separate row.
+TEST(BmpRowConversion, RowsConvertInPlace) {
+    for (const RowCase& c : rowCases) {
+        for (size_t width = 1; width <= 70; ++width) {
+            for (size_t offset = 0; offset < 16; ++offset) {
+                for (size_t shift = 0; shift < 4; ++shift) {
+                    const std::vector<unsigned char> stored = Pattern(
+                        width * c.storedBytesPerPixel, static_cast<unsigned>(width + 100 * shift));
+                    std::vector<unsigned char> expected(width * 3);
+                    c.plain(stored.data(), expected.data(), width);
+                    std::vector<unsigned char> buffer(offset + shift + stored.size());
+                    std::copy(stored.begin(), stored.end(), buffer.begin() + offset + shift);
+                    c.fast(buffer.data() + offset + shift, buffer.data() + offset, width);
+                    ASSERT_EQ(0, memcmp(buffer.data() + offset, expected.data(), expected.size()))
+                        << c.name << " row of " << width << " pixels converted in place at offset "
+                        << offset << ", " << shift << " bytes before its source, differs from the "
+                        << "plain loop";
+                }
             }
         }
     }

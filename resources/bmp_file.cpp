@@ -44,17 +44,26 @@ BmpStatus DecodeStreamed(FILE* file, const BmpLayout& layout, RgbImage** image) 
         status = BmpStatus::OpenFailed;
     }
     const size_t outStride = static_cast<size_t>(layout.width) * 3;
+    // A bottom-up 24- or 32-bit band is read straight into its place in the picture and converted
+    // there, which saves a pass over it: a converted row is never longer than its stored one, so
+    // no row overwrites bytes still to be converted. A band that would run past the picture's end
+    // goes through the band buffer.
+    const bool inPlace =
+        (layout.bitsPerPixel == 24 || layout.bitsPerPixel == 32) && !layout.topDown;
     for (size_t first = 0; status == BmpStatus::Ok && first < height; first += bandRows) {
         const size_t rows = height - first < bandRows ? height - first : bandRows;
-        if (fread(band, 1, rows * layout.rowStride, file) != rows * layout.rowStride) {
+        const size_t bytes = rows * layout.rowStride;
+        unsigned char* const place = result->pixels + first * outStride;
+        unsigned char* const stored =
+            inPlace && first * outStride + bytes <= height * outStride ? place : band;
+        if (fread(stored, 1, bytes, file) != bytes) {
             status = BmpStatus::OpenFailed;
             break;
         }
         for (size_t i = 0; i < rows; ++i) {
             // Rows come out bottom-up whatever order the file keeps them in.
-            const size_t stored = first + i;
-            const size_t row = layout.topDown ? height - 1 - stored : stored;
-            ConvertBmpRow(format, band + i * layout.rowStride, result->pixels + row * outStride);
+            const size_t row = layout.topDown ? height - 1 - (first + i) : first + i;
+            ConvertBmpRow(format, stored + i * layout.rowStride, result->pixels + row * outStride);
         }
     }
     free(band);

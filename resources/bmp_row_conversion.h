@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+// Both conversions allow out to be src, or to lie before it, for a conversion in place.
 // 24-bit: width pixels of blue, green, red into red, green, blue.
 void SwapBgrRow(const unsigned char* src, unsigned char* out, size_t width);
 // 32-bit: width pixels of blue, green, red and an unused byte into red, green, blue.

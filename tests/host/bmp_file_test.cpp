@@ -171,17 +171,22 @@ TEST_F(ScratchFile, LargeFilesReadAsTheyDecodeInMemory) {
     BmpFixture masked = fixture(700, -400, 32, true);
     masked.compression = 3;
     masked.masks = {0x0000FF00, 0x00FF0000, 0xFF000000};
+    BmpFixture maskedBottomUp = masked;
+    maskedBottomUp.height = 400;
     BmpFixture used = fixture(1500, 800, 8, false);
     used.colorsUsed = 7;
     used.palette.resize(28);
     const Case cases[] = {
         {"24-bit", fixture(1101, 400, 24, true)},
+        {"24-bit rows without padding", fixture(1100, 400, 24, true)},
         {"24-bit top-down", fixture(1101, -400, 24, true)},
         {"1-bit", fixture(9001, 1000, 1, true)},
         {"4-bit bare", fixture(3001, 700, 4, false)},
         {"8-bit bare, 7 colours used", used},
         {"16-bit", fixture(1001, 600, 16, true)},
+        {"32-bit", fixture(700, 400, 32, true)},
         {"32-bit masks top-down", masked},
+        {"32-bit masks", maskedBottomUp},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,7 +200,8 @@ TEST_F(ScratchFile, LargeFilesReadAsTheyDecodeInMemory) {
         EXPECT_EQ(fromFile->width, fromMemory->width);
         EXPECT_EQ(fromFile->height, fromMemory->height);
         const size_t bytes = static_cast<size_t>(fromMemory->width) * 3 * fromMemory->height;
-        EXPECT_TRUE(std::equal(fromMemory->pixels, fromMemory->pixels + bytes, fromFile->pixels));
+        EXPECT_TRUE(std::equal(fromMemory->pixels, fromMemory->pixels + bytes, fromFile->pixels))
+            << "the pixels read from the file differ from those decoded in memory";
         FreeRgbImage(fromMemory);
         FreeRgbImage(fromFile);
 

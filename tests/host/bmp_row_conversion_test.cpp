@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -38,7 +39,7 @@ std::vector<unsigned char> Pattern(size_t size, unsigned seed) {
 TEST(BmpRowConversion, MatchesThePlainLoopAndStaysInsideTheRow) {
     for (const RowCase& c : rowCases) {
         for (size_t width = 1; width <= 70; ++width) {
-            for (size_t offset = 0; offset < 4; ++offset) {
+            for (size_t offset = 0; offset < 16; ++offset) {
                 const std::vector<unsigned char> stored =
                     Pattern(offset + width * c.storedBytesPerPixel, static_cast<unsigned>(width));
                 std::vector<unsigned char> expected(width * 3);
@@ -51,6 +52,30 @@ TEST(BmpRowConversion, MatchesThePlainLoopAndStaysInsideTheRow) {
                 for (size_t i = offset + width * 3; i < out.size(); ++i) {
                     ASSERT_EQ(out[i], guard) << c.name << " row of " << width
                                              << " pixels wrote past its end at byte " << i;
+                }
+            }
+        }
+    }
+}
+
+// A row converted where it is stored, or a few bytes before it (a padded row packed tighter), at
+// every alignment: the same bytes as the plain loop into a separate row.
+TEST(BmpRowConversion, RowsConvertInPlace) {
+    for (const RowCase& c : rowCases) {
+        for (size_t width = 1; width <= 70; ++width) {
+            for (size_t offset = 0; offset < 16; ++offset) {
+                for (size_t shift = 0; shift < 4; ++shift) {
+                    const std::vector<unsigned char> stored = Pattern(
+                        width * c.storedBytesPerPixel, static_cast<unsigned>(width + 100 * shift));
+                    std::vector<unsigned char> expected(width * 3);
+                    c.plain(stored.data(), expected.data(), width);
+                    std::vector<unsigned char> buffer(offset + shift + stored.size());
+                    std::copy(stored.begin(), stored.end(), buffer.begin() + offset + shift);
+                    c.fast(buffer.data() + offset + shift, buffer.data() + offset, width);
+                    ASSERT_EQ(0, memcmp(buffer.data() + offset, expected.data(), expected.size()))
+                        << c.name << " row of " << width << " pixels converted in place at offset "
+                        << offset << ", " << shift << " bytes before its source, differs from the "
+                        << "plain loop";
                 }
             }
         }

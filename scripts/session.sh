@@ -9,7 +9,7 @@ session_start() {
     local size=${1:-1024x768}
     # One session a prefix: a second one would stop the first one's Wine server.
     local owner
-    owner=$(cat "$WINEPREFIX.session" 2>/dev/null)
+    owner=$(cat "$WINEPREFIX.session" 2>/dev/null || true)
     if [ -n "$owner" ] && [ "$owner" != $$ ] && kill -0 "$owner" 2>/dev/null; then
         echo "Another command (process $owner) runs Wine in $WINEPREFIX; run one at a time." >&2
         return 1

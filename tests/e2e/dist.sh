@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The release zip as a Windows user meets it: what it holds, the DLLs its programs need, its
-# README.txt, and the program run from a folder it was unpacked into, drawing and ending on Escape.
+# text files as Notepad reads them, and the program run from a folder it was unpacked into,
+# drawing and ending on Escape.
 #   dist.sh BUILD ZIP VERSION BENCH   (BENCH is 1 when the build has the frame benchmark;
 #   DISPLAY, WINEPREFIX and a running wineserver come from the session)
 set -uo pipefail
@@ -16,17 +17,33 @@ source "$top/scripts/wine_env.sh"
 source "$top/tests/e2e/scene_helpers.sh"
 begin_scene_run
 
-echo "the zip: named for the version, holding the program, its data and README.txt"
+echo "the zip: named for the version, holding the program, its data, README.txt and LICENSE.txt"
 [ "$(basename "$zip")" = "vellicor-$version-win64.zip" ] || fail "zip name $(basename "$zip")"
 [ -f "$zip" ] || fail "no zip at $zip"
-wanted="README.txt data/ data/earth.bmp data/font.bmp data/init.txt vellicor.exe"
+wanted="LICENSE.txt README.txt data/ data/earth.bmp data/font.bmp data/init.txt vellicor.exe"
 [ "$bench" = 1 ] && wanted="$wanted frame_bench.exe"
 held=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
 [ "$held" = "$(tr ' ' '\n' <<<"$wanted" | sort | tr '\n' ' ')" ] || fail "the zip holds: $held"
 unzip -q "$zip" -d "$run" || fail "the zip does not unpack"
-for file in init.txt earth.bmp font.bmp; do
+for file in earth.bmp font.bmp; do
     cmp -s "$run/data/$file" "$top/data/$file" || fail "data/$file differs from the shipped one"
 done
+
+# Fails unless every line of the zip's text file $1 ends in CR LF and, those removed, it is the
+# repository's file $2.
+expect_windows_text() {
+    local lines
+    lines=$(wc -l <"$run/$1")
+    [ "$lines" -gt 0 ] && [ "$(grep -c $'\r$' "$run/$1")" = "$lines" ] ||
+        fail "$1 has bare line feeds"
+    [ -z "$(tail -c1 "$run/$1")" ] || fail "$1 does not end with a line end"
+    cmp -s <(tr -d '\r' <"$run/$1") "$top/$2" || fail "$1 is not $2 with Windows line ends"
+}
+echo "data/init.txt and LICENSE.txt: the repository's files with Windows line ends, for Notepad"
+expect_windows_text data/init.txt data/init.txt
+expect_windows_text LICENSE.txt LICENSE
+grep -qF "Copyright (c) 2026 the Vellicor developers" "$run/LICENSE.txt" ||
+    fail "LICENSE.txt lacks the copyright line"
 
 echo "the programs import only DLLs that come with Windows"
 system_dlls=" kernel32.dll user32.dll gdi32.dll opengl32.dll glu32.dll winmm.dll msvcrt.dll "
@@ -45,12 +62,17 @@ for kind in "type=24 --name=1 " "type=16 --name=1 " "type=14 --name=103 "; do
     [[ "$resources" == *"$kind"* ]] || fail "the packed vellicor.exe lacks the resource $kind"
 done
 
-echo "README.txt: Windows line ends, the version, the keys, the refused mode, the credits"
+echo "README.txt: Windows line ends, UTF-8 that Notepad knows, the version, the keys, the boxes,"
+echo "the licences"
 readme="$run/README.txt"
 [ "$(grep -c $'\r$' "$readme")" = "$(wc -l <"$readme")" ] || fail "README.txt has bare line feeds"
+[ "$(head -c3 "$readme" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
+    fail "README.txt does not start with the UTF-8 byte-order mark"
+iconv -f UTF-8 -t UTF-16 "$readme" >/dev/null 2>&1 || fail "README.txt is not UTF-8"
 for text in "Vellicor $version" "F1" "Escape" "colorbit" "The graphics mode is not supported." \
-    "Chcete pokracovat v okne?" "Credit: NASA." "Copyright (c) 2003 by Bitstream, Inc." \
-    "THE FONT SOFTWARE IS PROVIDED \"AS IS\""; do
+    "Chcete pokracovat v okne?" "Chyba pri vytvarani sceny." "Chyba načítania obrázka." \
+    "Unknown DIB file format." "frame_bench.csv" "LICENSE.txt" "Credit: NASA." \
+    "Copyright (c) 2003 by Bitstream, Inc." "THE FONT SOFTWARE IS PROVIDED \"AS IS\""; do
     grep -qF "$text" "$readme" || fail "README.txt lacks: $text"
 done
 grep -qF "Version $version" "$top/README.md" || fail "README.md does not state version $version"

@@ -1,7 +1,8 @@
 # For the clang-cl check (cmake/clang-cl-msvc.cmake), read at the end of project(Vellicor): once the
-# whole project is configured, every executable is left out of the build and an object library
-# of the same name with "_objects" appended compiles its sources (resource scripts included) with
-# its flags and its libraries' usage requirements. Static libraries build as they are. The
+# whole project is configured, every target that would link (executables, DLLs) is left out of
+# the build and an object library of the same name with "_objects" appended compiles its sources
+# (resource scripts included) with its flags and its libraries' usage requirements. Static
+# libraries build as they are; custom targets, such as the release zip, are left out. The
 # command-line tools, a native-only folder, are added so that their sources are compiled too.
 function(vellicor_collect_targets directory out)
   get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
@@ -25,10 +26,10 @@ function(vellicor_compile_only_objects)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "UTILITY")
-      # The release zip packs executables.
+      # Custom targets, the release zip among them, need the executables.
       set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
     endif()
-    if(NOT type STREQUAL "EXECUTABLE")
+    if(NOT type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$")
       continue()
     endif()
     get_target_property(directory ${target} SOURCE_DIR)

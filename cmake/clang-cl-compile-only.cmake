@@ -4,6 +4,7 @@
 # (resource scripts included) with its flags and its libraries' usage requirements. Static
 # libraries build as they are; custom targets, such as the release zip, are left out. The
 # command-line tools, a native-only folder, are added so that their sources are compiled too.
+# Configuring fails if anything compiled is set for the runtime DLLs rather than the static runtime.
 function(vellicor_collect_targets directory out)
   get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
   get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
@@ -47,6 +48,19 @@ function(vellicor_compile_only_objects)
   endforeach()
   list(JOIN compiled " " compiled)
   message(STATUS "Compiled only, not linked: ${compiled}")
+
+  # The release needs no Visual C++ runtime DLLs: whatever is compiled takes the static runtime.
+  vellicor_collect_targets(${CMAKE_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(STATIC|OBJECT)_LIBRARY$")
+      get_target_property(runtime ${target} MSVC_RUNTIME_LIBRARY)
+      if(NOT runtime MATCHES "^MultiThreaded" OR runtime MATCHES "DLL$")
+        message(FATAL_ERROR "${target} is compiled for the runtime DLLs, not the static runtime "
+                            "(MSVC_RUNTIME_LIBRARY: ${runtime})")
+      endif()
+    endif()
+  endforeach()
 endfunction()
 
 add_subdirectory(${CMAKE_SOURCE_DIR}/tools ${CMAKE_BINARY_DIR}/tools)

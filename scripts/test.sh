@@ -23,6 +23,12 @@ cmake --build --preset bench || exit 1
 ctest --preset bench 2>&1 | tee build/bench/ctest.log
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 
+# The MSVC branch: every source compiled by clang-cl in MSVC mode against stand-in headers, so a
+# change that breaks it fails here; nothing is linked (see cmake/clang-cl-msvc.cmake).
+cmake --preset msvc-check >build-msvc-check.log 2>&1 || { cat build-msvc-check.log; exit 1; }
+rm -f build-msvc-check.log
+cmake --build --preset msvc-check || exit 1
+
 cmake --preset windows >/dev/null || exit 1
 cmake --build --preset windows || exit 1
 session_start 1024x768 || exit 1

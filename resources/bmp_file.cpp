@@ -13,8 +13,8 @@ size_t bmpBandBytes = 256 << 10;
 
 namespace {
 
-// File positions have 64 bits on every system; fseek and ftell take a long, which has 32 bits on
-// Windows.
+// SeekFile and TellFile are fseek and ftell with 64-bit positions on every system: those two take
+// a long, which has 32 bits on Windows.
 #ifdef _WIN32
 using FileOffset = __int64;
 int SeekFile(FILE* file, FileOffset offset, int origin) {

@@ -9,6 +9,9 @@
 #include "tests/win/bmp_scratch.h"
 #include "tests/win/message_recorder.h"
 
+// After windows.h (through the scratch folder's header): FSCTL_SET_SPARSE.
+#include <winioctl.h>
+
 namespace {
 
 TEST(BmpReader, ReadsInBinaryModePastA1AByte) {

@@ -125,7 +125,8 @@ void DecodeUncompressed(const unsigned char* data, const BmpLayout& layout, unsi
 
 // Run-length decoding into a zeroed block; pixels the runs never reach stay black, and runs or
 // deltas that leave the row or the picture are cut at its edge. Fails only when the data end
-// before the end-of-bitmap code while the picture still has rows to fill.
+// before the end-of-bitmap code while the picture is not complete: rows are left, or the last
+// row is not full.
 bool DecodeRunLength(const unsigned char* data, size_t size, const BmpLayout& layout,
                      unsigned char* out) {
     BmpRowFormat format;
@@ -139,6 +140,10 @@ bool DecodeRunLength(const unsigned char* data, size_t size, const BmpLayout& la
     size_t x = 0;
     size_t y = 0;
     while (y < height) {
+        if (p == end && y == height - 1 && x >= width) {
+            // The last row is full: the picture is complete without an end of line or of bitmap.
+            return true;
+        }
         if (end - p < 2) {
             return false;
         }
@@ -190,6 +195,140 @@ bool DecodeRunLength(const unsigned char* data, size_t size, const BmpLayout& la
     return true;
 }
 
+// What a bitmap header says, before any of it is checked.
+struct BitmapHeader {
+    int64_t width;
+    int64_t height; // negative for a picture stored top row first
+    int bitsPerPixel;
+    uint32_t compression;
+    uint32_t colorsUsed; // 0 when the header leaves the table's length to the depth
+    size_t paletteEntrySize;
+};
+
+// The 12-byte core header: unsigned 16-bit sizes, no compression, 3-byte colour-table entries.
+BitmapHeader ReadCoreHeader(const unsigned char* header) {
+    return {U16(header + 4), U16(header + 6), static_cast<int>(U16(header + 10)), rgb, 0, 3};
+}
+
+// The 40-byte info header: signed 32-bit sizes, a compression, a colour count, 4-byte entries.
+BitmapHeader ReadInfoHeader(const unsigned char* header) {
+    return {S32(header + 4),  S32(header + 8),  static_cast<int>(U16(header + 14)),
+            U32(header + 16), U32(header + 32), 4};
+}
+
+// Checks the picture's size, depth and compression and puts them in the layout; false when the
+// reader cannot convert them.
+bool CheckPicture(const BitmapHeader& header, BmpLayout* layout) {
+    const bool topDown = header.height < 0;
+    const int64_t height = topDown ? -header.height : header.height;
+    if (header.width <= 0 || height <= 0 || height > 0x7FFFFFFF) {
+        return false;
+    }
+    const int bpp = header.bitsPerPixel;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) {
+        return false;
+    }
+    const uint32_t compression = header.compression;
+    const bool runLength = compression == rle8 || compression == rle4;
+    const bool valid = compression == rgb || (compression == rle8 && bpp == 8) ||
+                       (compression == rle4 && bpp == 4) ||
+                       (compression == bitfields && (bpp == 16 || bpp == 32));
+    // Run-length data are always stored bottom-up.
+    if (!valid || (runLength && topDown)) {
+        return false;
+    }
+    layout->width = static_cast<int32_t>(header.width);
+    layout->height = static_cast<int32_t>(height);
+    layout->topDown = topDown;
+    layout->bitsPerPixel = bpp;
+    layout->compression = compression;
+    layout->paletteEntrySize = header.paletteEntrySize;
+    return true;
+}
+
+// Reads the three masks that follow the header of a bit-field picture, moving the colour table's
+// start past them, or gives a 16- or 32-bit picture its fixed masks; false when the file ends
+// inside the masks.
+bool ReadBitFieldMasks(const unsigned char* head, size_t size, BmpLayout* layout) {
+    if (layout->compression == bitfields) {
+        if (size - layout->paletteOffset < masksSize) {
+            return false;
+        }
+        for (int i = 0; i < 3; ++i) {
+            layout->masks[i] = U32(head + layout->paletteOffset + 4 * i);
+        }
+        layout->paletteOffset += masksSize;
+    } else if (layout->bitsPerPixel == 16) {
+        layout->masks[0] = 0x7C00u;
+        layout->masks[1] = 0x03E0u;
+        layout->masks[2] = 0x001Fu;
+    } else {
+        layout->masks[0] = 0x00FF0000u;
+        layout->masks[1] = 0x0000FF00u;
+        layout->masks[2] = 0x000000FFu;
+    }
+    return true;
+}
+
+// Sets the colour table's length and where the pixel data start: at the file header's offset
+// (pixelOffset) in a "BM" file, right after the table in a bare one. False when the table or the
+// pixel data's start lies outside the file, or the pixel data would start inside the headers,
+// the masks or a table that is read.
+bool PlaceColourTable(size_t size, bool fileHeader, size_t pixelOffset, uint32_t colorsUsed,
+                      BmpLayout* layout) {
+    const bool paletted = layout->bitsPerPixel <= 8;
+    const size_t tableStart = layout->paletteOffset;
+    const size_t entrySize = layout->paletteEntrySize;
+    size_t count = colorsUsed;
+    if (count == 0 && paletted) {
+        count = static_cast<size_t>(1) << layout->bitsPerPixel;
+    }
+    if (fileHeader) {
+        if (pixelOffset < tableStart || pixelOffset >= size) {
+            return false;
+        }
+        const size_t entriesBefore = (pixelOffset - tableStart) / entrySize;
+        if (!paletted) {
+            // A direct-colour picture never reads its table, whatever the colour count says.
+            count = 0;
+        } else if (colorsUsed == 0 && count > entriesBefore && entriesBefore > 0) {
+            // A table of the depth's full length that runs into the pixel data holds the entries
+            // before them; indexes past those read as black. Without a single one it is refused.
+            count = entriesBefore;
+        }
+    }
+    if (count > (size - tableStart) / entrySize) {
+        return false;
+    }
+    const size_t tableEnd = tableStart + count * entrySize;
+    if (!fileHeader) {
+        pixelOffset = tableEnd;
+    }
+    if (pixelOffset < tableEnd || pixelOffset >= size) {
+        return false;
+    }
+    layout->paletteCount = count;
+    layout->pixelOffset = pixelOffset;
+    return true;
+}
+
+// Sets the stored row length of an uncompressed picture; false when a row lies past the end of
+// the file.
+bool CheckRows(size_t size, BmpLayout* layout) {
+    if (layout->compression == rle8 || layout->compression == rle4) {
+        return true;
+    }
+    const uint64_t rowBits =
+        static_cast<uint64_t>(layout->width) * static_cast<uint64_t>(layout->bitsPerPixel);
+    const uint64_t stride = (rowBits + 31) / 32 * 4;
+    const size_t available = size - layout->pixelOffset;
+    if (stride > available || static_cast<size_t>(layout->height) > available / stride) {
+        return false;
+    }
+    layout->rowStride = static_cast<size_t>(stride);
+    return true;
+}
+
 } // namespace
 
 BmpStatus ReadBmpLayout(const unsigned char* head, size_t headSize, size_t size,
@@ -198,105 +337,30 @@ BmpStatus ReadBmpLayout(const unsigned char* head, size_t headSize, size_t size,
     if (headSize < size && headSize < bmpHeadBytes) {
         return BmpStatus::ConversionError;
     }
-    const unsigned char* data = head;
-    BmpLayout l = {};
-    const bool fileHeader = size >= 2 && data[0] == 'B' && data[1] == 'M';
-    l.headerOffset = fileHeader ? fileHeaderSize : 0;
-    if (size < l.headerOffset + 4) {
+    BmpLayout result = {};
+    const bool fileHeader = size >= 2 && head[0] == 'B' && head[1] == 'M';
+    result.headerOffset = fileHeader ? fileHeaderSize : 0;
+    if (size < result.headerOffset + 4) {
         return BmpStatus::UnknownFormat;
     }
-    const unsigned char* h = data + l.headerOffset;
-    const size_t headerSize = U32(h);
+    const unsigned char* const header = head + result.headerOffset;
+    const size_t headerSize = U32(header);
     if (headerSize != coreHeaderSize && headerSize != infoHeaderSize) {
         return BmpStatus::UnknownFormat;
     }
-    if (size - l.headerOffset < headerSize) {
+    if (size - result.headerOffset < headerSize) {
         return BmpStatus::ConversionError;
     }
-    int64_t width = 0;
-    int64_t height = 0;
-    uint32_t colorsUsed = 0;
-    if (headerSize == coreHeaderSize) {
-        width = U16(h + 4);
-        height = U16(h + 6);
-        l.bitsPerPixel = static_cast<int>(U16(h + 10));
-        l.compression = rgb;
-        l.paletteEntrySize = 3;
-    } else {
-        width = S32(h + 4);
-        height = S32(h + 8);
-        l.bitsPerPixel = static_cast<int>(U16(h + 14));
-        l.compression = U32(h + 16);
-        colorsUsed = U32(h + 32);
-        l.paletteEntrySize = 4;
-    }
-    l.topDown = height < 0;
-    if (l.topDown) {
-        height = -height;
-    }
-    if (width <= 0 || height <= 0 || height > 0x7FFFFFFF) {
+    const BitmapHeader bitmap =
+        headerSize == coreHeaderSize ? ReadCoreHeader(header) : ReadInfoHeader(header);
+    result.paletteOffset = result.headerOffset + headerSize;
+    const size_t fileOffset = fileHeader ? U32(head + 10) : 0;
+    if (!CheckPicture(bitmap, &result) || !ReadBitFieldMasks(head, size, &result) ||
+        !PlaceColourTable(size, fileHeader, fileOffset, bitmap.colorsUsed, &result) ||
+        !CheckRows(size, &result)) {
         return BmpStatus::ConversionError;
     }
-    l.width = static_cast<int32_t>(width);
-    l.height = static_cast<int32_t>(height);
-
-    const int bpp = l.bitsPerPixel;
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) {
-        return BmpStatus::ConversionError;
-    }
-    const bool runLength = l.compression == rle8 || l.compression == rle4;
-    const bool valid = l.compression == rgb || (l.compression == rle8 && bpp == 8) ||
-                       (l.compression == rle4 && bpp == 4) ||
-                       (l.compression == bitfields && (bpp == 16 || bpp == 32));
-    // Run-length data are always stored bottom-up.
-    if (!valid || (runLength && l.topDown)) {
-        return BmpStatus::ConversionError;
-    }
-
-    l.paletteOffset = l.headerOffset + headerSize;
-    if (l.compression == bitfields) {
-        if (size - l.paletteOffset < masksSize) {
-            return BmpStatus::ConversionError;
-        }
-        for (int i = 0; i < 3; ++i) {
-            l.masks[i] = U32(data + l.paletteOffset + 4 * i);
-        }
-        l.paletteOffset += masksSize;
-    } else if (bpp == 16) {
-        l.masks[0] = 0x7C00u;
-        l.masks[1] = 0x03E0u;
-        l.masks[2] = 0x001Fu;
-    } else {
-        l.masks[0] = 0x00FF0000u;
-        l.masks[1] = 0x0000FF00u;
-        l.masks[2] = 0x000000FFu;
-    }
-
-    if (colorsUsed != 0) {
-        l.paletteCount = colorsUsed;
-    } else if (bpp <= 8) {
-        l.paletteCount = static_cast<size_t>(1) << bpp;
-    }
-    if (l.paletteCount > (size - l.paletteOffset) / l.paletteEntrySize) {
-        return BmpStatus::ConversionError;
-    }
-    // The pixel data start after the headers, the masks and the colour table, never inside them.
-    const size_t tableEnd = l.paletteOffset + l.paletteCount * l.paletteEntrySize;
-    l.pixelOffset = fileHeader ? U32(data + 10) : tableEnd;
-    if (l.pixelOffset < tableEnd || l.pixelOffset >= size) {
-        return BmpStatus::ConversionError;
-    }
-
-    const uint64_t rowBits = static_cast<uint64_t>(l.width) * static_cast<uint64_t>(bpp);
-    const uint64_t stride = (rowBits + 31) / 32 * 4;
-    const size_t available = size - l.pixelOffset;
-    if (!runLength) {
-        if (stride > available || static_cast<size_t>(l.height) > available / stride) {
-            return BmpStatus::ConversionError;
-        }
-        l.rowStride = static_cast<size_t>(stride);
-    }
-    *layout = l;
+    *layout = result;
     return BmpStatus::Ok;
 }
 

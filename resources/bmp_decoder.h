@@ -25,7 +25,8 @@ struct BmpLayout {
     uint32_t compression;
     size_t headerOffset;     // where the bitmap header starts: 14 in a "BM" file, 0 in a bare one
     size_t paletteOffset;    // the first colour-table entry
-    size_t paletteCount;     // entries in the colour table
+    size_t paletteCount;     // colour-table entries read, or in a bare file passed over; 0 for
+                             // direct colour in a "BM" file
     size_t paletteEntrySize; // 3 after a core header, 4 after an info header
     size_t pixelOffset;      // the first byte of the pixel data
     size_t rowStride;        // bytes per stored row with padding; 0 for run-length data

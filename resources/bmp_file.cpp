@@ -1,17 +1,56 @@
 #include "resources/bmp_file.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+#ifndef _WIN32
+#include <sys/types.h>
+#endif
 
 size_t bmpStreamFrom = 1 << 20;
 size_t bmpBandBytes = 256 << 10;
 
 namespace {
 
+// SeekFile and TellFile are fseek and ftell with 64-bit positions on every system: those two take
+// a long, which has 32 bits on Windows.
+#ifdef _WIN32
+using FileOffset = __int64;
+int SeekFile(FILE* file, FileOffset offset, int origin) {
+    return _fseeki64(file, offset, origin);
+}
+FileOffset TellFile(FILE* file) {
+    return _ftelli64(file);
+}
+#else
+using FileOffset = off_t;
+static_assert(sizeof(off_t) >= 8, "file offsets of 64 bits");
+int SeekFile(FILE* file, FileOffset offset, int origin) {
+    return fseeko(file, offset, origin);
+}
+FileOffset TellFile(FILE* file) {
+    return ftello(file);
+}
+#endif
+
+// Moves to offset; false when the system cannot.
+bool SeekTo(FILE* file, size_t offset) {
+    return static_cast<uint64_t>(offset) <= static_cast<uint64_t>(INT64_MAX) &&
+           SeekFile(file, static_cast<FileOffset>(offset), SEEK_SET) == 0;
+}
+
+// The file's length in bytes, or -1 when the system does not tell it.
+int64_t FileLength(FILE* file) {
+    if (SeekFile(file, 0, SEEK_END) != 0) {
+        return -1;
+    }
+    return static_cast<int64_t>(TellFile(file));
+}
+
 // Reads count bytes at offset; false on a short read.
 bool ReadAt(FILE* file, size_t offset, unsigned char* to, size_t count) {
-    return fseek(file, static_cast<long>(offset), SEEK_SET) == 0 &&
-           fread(to, 1, count, file) == count;
+    return SeekTo(file, offset) && fread(to, 1, count, file) == count;
 }
 
 // Decodes the whole file from one buffer.
@@ -39,8 +78,7 @@ BmpStatus DecodeStreamed(FILE* file, const BmpLayout& layout, RgbImage** image) 
     unsigned char* band = static_cast<unsigned char*>(malloc(bandRows * layout.rowStride));
     RgbImage* result = nullptr;
     BmpStatus status = band != nullptr ? NewRgbImage(layout, &result) : BmpStatus::OutOfMemory;
-    if (status == BmpStatus::Ok &&
-        fseek(file, static_cast<long>(layout.pixelOffset), SEEK_SET) != 0) {
+    if (status == BmpStatus::Ok && !SeekTo(file, layout.pixelOffset)) {
         status = BmpStatus::OpenFailed;
     }
     const size_t outStride = static_cast<size_t>(layout.width) * 3;
@@ -75,6 +113,22 @@ BmpStatus DecodeStreamed(FILE* file, const BmpLayout& layout, RgbImage** image) 
     return BmpStatus::Ok;
 }
 
+// Decodes a file of size bytes whose first headSize bytes are in head: uncompressed pictures
+// from bmpStreamFrom bytes on band by band, everything else from one buffer.
+BmpStatus DecodeFile(FILE* file, size_t size, const unsigned char* head, size_t headSize,
+                     RgbImage** image) {
+    if (size < bmpStreamFrom) {
+        return DecodeWhole(file, size, image);
+    }
+    BmpLayout layout;
+    const BmpStatus status = ReadBmpLayout(head, headSize, size, &layout);
+    if (status != BmpStatus::Ok) {
+        return status;
+    }
+    return layout.rowStride == 0 ? DecodeWhole(file, size, image)
+                                 : DecodeStreamed(file, layout, image);
+}
+
 } // namespace
 
 BmpStatus ReadBmpFile(const char* path, RgbImage** image) {
@@ -87,22 +141,18 @@ BmpStatus ReadBmpFile(const char* path, RgbImage** image) {
     if (file == nullptr) {
         return BmpStatus::OpenFailed;
     }
-    long length = -1;
-    if (fseek(file, 0, SEEK_END) == 0) {
-        length = ftell(file);
-    }
-    BmpStatus status = BmpStatus::OpenFailed;
-    const size_t size = length > 0 ? static_cast<size_t>(length) : 0;
+    const int64_t length = FileLength(file);
     unsigned char head[bmpHeadBytes];
-    BmpLayout layout;
-    if (size >= bmpStreamFrom && ReadAt(file, 0, head, sizeof(head))) {
-        status = ReadBmpLayout(head, sizeof(head), size, &layout);
-        if (status == BmpStatus::Ok) {
-            status = layout.rowStride == 0 ? DecodeWhole(file, size, image)
-                                           : DecodeStreamed(file, layout, image);
-        }
-    } else if (size > 0) {
-        status = DecodeWhole(file, size, image);
+    const size_t headSize = length > 0 && length < static_cast<int64_t>(sizeof(head))
+                                ? static_cast<size_t>(length)
+                                : sizeof(head);
+    BmpStatus status = BmpStatus::OpenFailed;
+    // A file can be read when its first bytes can: some systems open a folder, with a length
+    // that means nothing, and give no bytes from it.
+    if (length > 0 && ReadAt(file, 0, head, headSize)) {
+        status = static_cast<uint64_t>(length) <= SIZE_MAX
+                     ? DecodeFile(file, static_cast<size_t>(length), head, headSize, image)
+                     : BmpStatus::OutOfMemory;
     }
     fclose(file);
     return status;

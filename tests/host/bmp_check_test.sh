@@ -27,6 +27,8 @@ cmp "$out/rle8.rgb" "$fixtures/bmp_expected/im_rle8.rgb" || failures=$((failures
 expect 1 "Failed to open DIB file $out/none.bmp." "$out/none.bmp"
 : >"$out/empty.bmp"
 expect 1 "Failed to open DIB file $out/empty.bmp." "$out/empty.bmp"
+# A folder opens on Linux, with a length that reads as huge, but gives no bytes.
+expect 1 "Failed to open DIB file $out." "$out"
 # A whole 1 x 1 file whose bitmap header claims SIZE bytes (octal), pixels at byte 122: with 40
 # it reads, with 108 it is refused for its header alone.
 header_of_size() {

@@ -244,6 +244,115 @@ TEST(BmpDecoder, ColourTableRule) {
     }
 }
 
+// What a direct-colour pixel stored as v reads as: 5-5-5 at 16 bits, 8-8-8 above.
+Rgb DirectColour(int bpp, uint32_t v) {
+    auto five = [](uint32_t bits) { return static_cast<int>((bits & 31) * 255 + 15) / 31; };
+    auto eight = [](uint32_t bits) { return static_cast<int>(bits & 255); };
+    if (bpp == 16) {
+        return {five(v >> 10), five(v >> 5), five(v)};
+    }
+    return {eight(v >> 16), eight(v >> 8), eight(v)};
+}
+
+// A 16-, 24- or 32-bit picture never reads a colour table: in a "BM" file its pixel data may
+// start anywhere after the headers and masks, whatever the colour count says.
+TEST(BmpDecoder, DirectColourPixelsStartAnywhereAfterTheMasks) {
+    struct Case {
+        const char* name;
+        int bpp;
+        bool masks;
+        uint32_t colorsUsed;
+        size_t gap; // bytes between the headers (and masks) and the pixel data
+    };
+    const Case cases[] = {
+        {"16-bit, 2 colours, no table", 16, false, 2, 0},
+        {"24-bit, 4 colours, no table", 24, false, 4, 0},
+        {"24-bit, more colours than the file holds", 24, false, 1000, 0},
+        {"24-bit, a colour count that overflows", 24, false, 0xFFFFFFFFu, 0},
+        {"24-bit, 2 colours, half a table", 24, false, 2, 4},
+        {"32-bit, 3 colours, no table", 32, false, 3, 0},
+        {"32-bit bit fields, 2 colours, no table", 32, true, 2, 0},
+        {"16-bit bit fields, 256 colours, 6 bytes", 16, true, 256, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto value = [&](int x, int y) {
+            const uint32_t v = static_cast<uint32_t>(x * 0x250B17 + y * 0x0C3A45 + 0x102030);
+            return c.bpp == 16 ? v & 0x7FFFu : v & 0xFFFFFFu;
+        };
+        BmpFixture fixture;
+        fixture.width = 3;
+        fixture.height = 2;
+        fixture.bitsPerPixel = static_cast<uint16_t>(c.bpp);
+        fixture.colorsUsed = c.colorsUsed;
+        if (c.masks) {
+            fixture.compression = 3;
+            fixture.masks = c.bpp == 16 ? std::vector<uint32_t>{0x7C00, 0x03E0, 0x001F}
+                                        : std::vector<uint32_t>{0xFF0000, 0xFF00, 0xFF};
+        }
+        fixture.palette = Bytes(c.gap, 0xEE);
+        fixture.pixels = StoredRows(3, 2, c.bpp, value);
+        ExpectPicture(Decode(BuildBmp(fixture)), 3, 2,
+                      [&](int x, int y) { return DirectColour(c.bpp, value(x, y)); });
+    }
+}
+
+// A paletted "BM" file whose colour count is 0 and whose table, of the depth's full length, would
+// run into the pixel data: the whole entries before the pixel data are read, and indexes past
+// them read as black.
+TEST(BmpDecoder, ShortColourTableEndsAtThePixelData) {
+    struct Case {
+        const char* name;
+        uint32_t headerSize;
+        int bpp;
+        uint32_t compression;
+        int entries;  // whole entries written
+        size_t extra; // bytes of a part entry after them
+    };
+    const Case cases[] = {
+        {"8-bit, 4 entries", 40, 8, 0, 4, 0},
+        {"8-bit, 1 entry", 40, 8, 0, 1, 0},
+        {"4-bit, 3 entries and part of one", 40, 4, 0, 3, 2},
+        {"1-bit, 1 entry", 40, 1, 0, 1, 0},
+        {"core 8-bit, 5 entries", 12, 8, 0, 5, 0},
+        {"core 4-bit, 2 entries and part of one", 12, 4, 0, 2, 1},
+        {"RLE8, 3 entries", 40, 8, 1, 3, 0},
+        {"RLE4, 6 entries and part of one", 40, 4, 2, 6, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int width = 5;
+        const int limit = c.bpp == 8 ? 12 : 1 << c.bpp;
+        auto index = [&](int x, int y) { return (x * 3 + y * 2 + 1) % limit; };
+        BmpFixture fixture;
+        fixture.headerSize = c.headerSize;
+        fixture.width = width;
+        fixture.height = 2;
+        fixture.bitsPerPixel = static_cast<uint16_t>(c.bpp);
+        fixture.compression = c.compression;
+        fixture.palette = Palette(c.entries, c.headerSize == 12 ? 3 : 4);
+        fixture.palette.resize(fixture.palette.size() + c.extra, 0x77);
+        if (c.compression == 0) {
+            fixture.pixels = StoredRows(
+                width, 2, c.bpp, [&](int x, int y) { return static_cast<uint32_t>(index(x, y)); });
+        } else {
+            // One run of one pixel each, an end of line after each row.
+            for (int y = 0; y < 2; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    const int i = index(x, y);
+                    fixture.pixels.push_back(1);
+                    fixture.pixels.push_back(static_cast<unsigned char>(c.bpp == 4 ? i << 4 : i));
+                }
+                fixture.pixels.insert(fixture.pixels.end(), {0, 0});
+            }
+        }
+        ExpectPicture(Decode(BuildBmp(fixture)), width, 2, [&](int x, int y) {
+            const int i = index(x, y);
+            return i < c.entries ? PaletteColour(i) : Rgb{0, 0, 0};
+        });
+    }
+}
+
 // RLE pictures as palette indexes, bottom row first; -1 is a pixel no run reached (black).
 struct RleCase {
     const char* name;
@@ -285,6 +394,14 @@ TEST(BmpDecoder, RunLengthEscapes) {
          {1, 1, 0, 2, 0, 5, 1, 2},
          {1, -1, -1, -1, -1, -1, -1, -1}},
         {"last row ended without end of bitmap", 8, 2, 2, {2, 1, 0, 0, 2, 2, 0, 0}, {1, 1, 2, 2}},
+        {"last row full, no end of line or of bitmap", 8, 2, 2, {2, 1, 0, 0, 2, 2}, {1, 1, 2, 2}},
+        {"last row overfilled, no end codes", 8, 3, 2, {0, 0, 5, 4}, {-1, -1, -1, 4, 4, 4}},
+        {"4-bit last row full by an absolute run, no end codes",
+         4,
+         3,
+         2,
+         {3, 0x12, 0, 0, 0, 3, 0x34, 0x50},
+         {1, 2, 1, 3, 4, 5}},
         {"4-bit runs alternate nibbles",
          4,
          5,
@@ -444,10 +561,29 @@ TEST(BmpDecoder, MalformedFiles) {
               }),
          conversion},
         {"top-down RLE", BuildBmp(Rle8(2, -1, {0, 1})), conversion},
-        {"colour table longer than the file",
-         with(Plain24(2, 2), [](BmpFixture& s) { s.colorsUsed = 1000; }), conversion},
-        {"colour table count overflows",
-         with(Plain24(2, 2), [](BmpFixture& s) { s.colorsUsed = 0xFFFFFFFFu; }), conversion},
+        {"bare, colour table longer than the file",
+         with(Plain24(2, 2),
+              [](BmpFixture& s) {
+                  s.fileHeader = false;
+                  s.colorsUsed = 1000;
+              }),
+         conversion},
+        {"bare, colour table count overflows",
+         with(Plain24(2, 2),
+              [](BmpFixture& s) {
+                  s.fileHeader = false;
+                  s.colorsUsed = 0xFFFFFFFFu;
+              }),
+         conversion},
+        {"8-bit colour table longer than the file",
+         with(Plain24(2, 2),
+              [](BmpFixture& s) {
+                  s.bitsPerPixel = 8;
+                  s.colorsUsed = 1000;
+              }),
+         conversion},
+        {"8-bit without a single table entry",
+         with(Plain24(2, 2), [](BmpFixture& s) { s.bitsPerPixel = 8; }), conversion},
         {"core 8-bit without its table",
          with(Plain24(2, 2),
               [](BmpFixture& s) {
@@ -466,6 +602,9 @@ TEST(BmpDecoder, MalformedFiles) {
         {"RLE data cut inside an absolute run", BuildBmp(Rle8(4, 1, {0, 5, 1, 2})), conversion},
         {"RLE data cut inside a delta", BuildBmp(Rle8(4, 2, {0, 2, 1})), conversion},
         {"RLE data end before the picture is filled", BuildBmp(Rle8(4, 2, {2, 5})), conversion},
+        {"RLE data end inside the last row", BuildBmp(Rle8(4, 2, {4, 5, 0, 0, 3, 6})), conversion},
+        {"RLE data fill the last row, then end inside a pair",
+         BuildBmp(Rle8(2, 2, {2, 1, 0, 0, 2, 2, 0})), conversion},
         {"RLE sizes past any block", BuildBmp(Rle8(INT32_MAX, INT32_MAX, {0, 1})),
          BmpStatus::OutOfMemory},
         {"RLE 65535 x 65535", BuildBmp(Rle8(65535, 65535, {0, 1})), BmpStatus::OutOfMemory},
@@ -494,12 +633,11 @@ TEST(BmpDecoder, MalformedFiles) {
                   s.pixelOffset = 14 + 40 + 7;
               }),
          conversion},
-        {"pixel offset inside an optional colour table",
+        {"pixel offset inside the info header, colours used",
          with(Plain24(2, 2),
               [](BmpFixture& s) {
                   s.colorsUsed = 2;
-                  s.palette = Palette(2, 4);
-                  s.pixelOffset = 14 + 40 + 4;
+                  s.pixelOffset = 14 + 36;
               }),
          conversion},
         {"pixel offset inside the bit-field masks",
@@ -509,6 +647,16 @@ TEST(BmpDecoder, MalformedFiles) {
                   s.compression = 3;
                   s.masks = {0xFF0000, 0xFF00, 0xFF};
                   s.pixelOffset = 14 + 40 + 8;
+              }),
+         conversion},
+        {"pixel offset inside the bit-field masks, colours used",
+         with(Plain24(2, 1),
+              [](BmpFixture& s) {
+                  s.bitsPerPixel = 16;
+                  s.compression = 3;
+                  s.colorsUsed = 3;
+                  s.masks = {0xF800, 0x07E0, 0x001F};
+                  s.pixelOffset = 14 + 40 + 11;
               }),
          conversion},
     };

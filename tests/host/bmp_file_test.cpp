@@ -65,6 +65,10 @@ TEST_F(ScratchFile, MissingAndEmptyFilesFailToOpen) {
     EXPECT_EQ(Read(&image), BmpStatus::OpenFailed);
     EXPECT_EQ(image, nullptr);
     EXPECT_EQ(ReadBmpFile(nullptr, &image), BmpStatus::OpenFailed);
+    // A folder opens here, with a length that means nothing, and gives no bytes.
+    EXPECT_EQ(ReadBmpFile(fs::temp_directory_path().string().c_str(), &image),
+              BmpStatus::OpenFailed);
+    EXPECT_EQ(image, nullptr);
 }
 
 TEST_F(ScratchFile, ReadsTheWholeFile) {
@@ -87,7 +91,8 @@ TEST_F(ScratchFile, ReadsTheWholeFile) {
     EXPECT_EQ(image, nullptr);
 }
 
-// Files written by an independent encoder, against the pixels its own decoder reads from them.
+// Files written by an independent encoder, and a few hand-made ones, against the pixels an
+// independent decoder reads from them.
 TEST(BmpFixtures, IndependentlyWrittenFilesDecodeAlike) {
     int seen = 0;
     for (const auto& entry : fs::directory_iterator(fileFixtures / "bmp_expected")) {
@@ -176,6 +181,11 @@ TEST_F(ScratchFile, LargeFilesReadAsTheyDecodeInMemory) {
     BmpFixture used = fixture(1500, 800, 8, false);
     used.colorsUsed = 7;
     used.palette.resize(28);
+    BmpFixture shortTable = fixture(1500, 800, 8, true);
+    shortTable.palette.resize(42);
+    BmpFixture counted = fixture(1101, 400, 24, true);
+    counted.colorsUsed = 300;
+    counted.palette.resize(6);
     const Case cases[] = {
         {"24-bit", fixture(1101, 400, 24, true)},
         {"24-bit rows without padding", fixture(1100, 400, 24, true)},
@@ -183,6 +193,8 @@ TEST_F(ScratchFile, LargeFilesReadAsTheyDecodeInMemory) {
         {"1-bit", fixture(9001, 1000, 1, true)},
         {"4-bit bare", fixture(3001, 700, 4, false)},
         {"8-bit bare, 7 colours used", used},
+        {"8-bit, a table of 10 entries and a part, no colour count", shortTable},
+        {"24-bit, 300 colours said, 6 bytes before the pixels", counted},
         {"16-bit", fixture(1001, 600, 16, true)},
         {"32-bit", fixture(700, 400, 32, true)},
         {"32-bit masks top-down", masked},

@@ -9,6 +9,9 @@
 #include "tests/win/bmp_scratch.h"
 #include "tests/win/message_recorder.h"
 
+// After windows.h (through the scratch folder's header): FSCTL_SET_SPARSE.
+#include <winioctl.h>
+
 namespace {
 
 TEST(BmpReader, ReadsInBinaryModePastA1AByte) {
@@ -32,6 +35,37 @@ TEST(BmpReader, ReadsInBinaryModePastA1AByte) {
     EXPECT_EQ(memcmp(image->pixels, expected, sizeof(expected)), 0);
     free(image->pixels);
     free(image);
+}
+
+// A file's length is found with 64-bit offsets: a picture followed by zeros (a sparse file, so
+// nothing is written) to 2 GB and to 4 GB and more reads as the picture alone.
+TEST(BmpReader, FilesOf2GBAndMoreRead) {
+    BmpScratch scratch;
+    const Bytes expected = Gradient24Rgb(5, 3);
+    for (const uint64_t length : {(uint64_t{1} << 31) + 7, (uint64_t{1} << 32) + 7}) {
+        SCOPED_TRACE(testing::Message() << length << " bytes");
+        const std::string path = scratch.Write("long.bmp", Gradient24(5, 3));
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD returned = 0;
+        DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+        LARGE_INTEGER end;
+        end.QuadPart = static_cast<LONGLONG>(length);
+        const bool extended =
+            SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+        CloseHandle(file);
+        ASSERT_TRUE(extended);
+        MessageRecorder boxes;
+        RgbImage* image = ReadBmpImage(path.c_str());
+        ASSERT_NE(image, nullptr) << (boxes.boxes().empty() ? "" : boxes.boxes()[0].text);
+        EXPECT_TRUE(boxes.boxes().empty());
+        EXPECT_EQ(image->width, 5);
+        EXPECT_EQ(image->height, 3);
+        EXPECT_EQ(memcmp(image->pixels, expected.data(), expected.size()), 0);
+        free(image->pixels);
+        free(image);
+    }
 }
 
 // A shown window of the test's own that has the keyboard focus while it lives.
@@ -76,8 +110,11 @@ TEST(BmpReader, EachFailureShowsItsOneBox) {
         std::string text;
     };
     const std::string empty = scratch.Write("empty.bmp", {});
+    const std::string folder = scratch.Path("folder.bmp");
+    CreateDirectoryA(folder.c_str(), nullptr);
     const Case cases[] = {
         {empty, "Failed to open DIB file " + empty + ".\n"},
+        {folder, "Failed to open DIB file " + folder + ".\n"},
         {longMissing, "Failed to open DIB file " + longMissing + ".\n"},
         {scratch.Write("v4.bmp", BuildBmp(v4)), "Unknown DIB file format."},
         {scratch.Write("huge.bmp", BuildBmp(huge)), "Out of memory."},

@@ -110,11 +110,58 @@ class StartUpTest : public ::testing::Test {
     char previous[MAX_PATH] = {};
 };
 
-TEST_F(StartUpTest, EachFullscreenSettingAndAnswerGivesItsFirstOpening) {
+// The file with its line ends spelt out, for the failure message.
+std::string Shown(const char* file) {
+    std::string shown;
+    for (const char* c = file; *c != '\0'; ++c) {
+        shown += *c == '\n' ? std::string("\\n") : std::string(1, *c);
+    }
+    return shown;
+}
+
+// Runs the start on the case's file and answer and checks what it showed and opened.
+void CheckStart(const Case& c, const MessageRecorder& messages) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
+    EXPECT_FALSE(StartUp(instance, "Vellicor")) << "the window creation fails in this test";
+    EXPECT_EQ(DisplayWindow.instance, instance);
+
+    // The question, or none, and then only the opening's own failure.
+    const std::vector<RecordedBox>& boxes = messages.boxes();
+    const size_t questions = c.question == Question::none ? 0 : 1;
+    ASSERT_EQ(boxes.size(), questions + 1) << "boxes shown: the question, if any, then the failure";
+    if (c.question == Question::english) {
+        EXPECT_EQ(boxes[0].text, "Would You Like To Run In Fullscreen Mode?");
+        EXPECT_EQ(boxes[0].caption, "Start FullScreen?");
+    } else if (c.question == Question::slovak) {
+        EXPECT_EQ(boxes[0].text, "Cela obrazovka?");
+        EXPECT_EQ(boxes[0].caption, "Nastavenie obrazovky (pocas behu pomocou F1)");
+    }
+    if (questions == 1) {
+        EXPECT_EQ(boxes[0].flags, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+        EXPECT_EQ(boxes[0].owner, nullptr);
+    }
+    EXPECT_EQ(boxes.back().text, "Chyba pri tvorbe okna.");
+
+    // One opening, after the question, in the mode of the settings and the answer, at the
+    // configured size and depth.
+    ASSERT_EQ(openings.size(), 1u) << "the first opening creates one window";
+    EXPECT_EQ(openings[0].boxesBefore, questions) << "the question comes before the opening";
+    EXPECT_EQ(openings[0].fullscreen, c.fullscreen) << "fullscreen at the first opening";
+    EXPECT_EQ((openings[0].style & WS_POPUP) != 0, c.fullscreen) << "a popup when fullscreen";
+    if (c.fullscreen) {
+        ASSERT_EQ(modeRequests.size(), 1u) << "one display-mode change for fullscreen";
+        EXPECT_EQ(modeRequests[0].width, static_cast<DWORD>(DisplaySettings.width));
+        EXPECT_EQ(modeRequests[0].height, static_cast<DWORD>(DisplaySettings.height));
+        EXPECT_EQ(modeRequests[0].bits, static_cast<DWORD>(DisplaySettings.colorBits));
+    } else {
+        EXPECT_TRUE(modeRequests.empty()) << "no display-mode change for a window";
+    }
+}
+
+TEST_F(StartUpTest, EachFullscreenSettingAndAnswerGivesItsFirstOpening) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
-                     << "file: " << (c.file != nullptr ? c.file : "(none)") << " answer: "
+                     << "file: " << (c.file != nullptr ? Shown(c.file) : "(none)") << " answer: "
                      << (c.answer == IDYES  ? "Yes"
                          : c.answer == IDNO ? "No"
                                             : "-"));
@@ -125,41 +172,7 @@ TEST_F(StartUpTest, EachFullscreenSettingAndAnswerGivesItsFirstOpening) {
         messages.Answer({c.answer});
         openings.clear();
         modeRequests.clear();
-
-        EXPECT_FALSE(StartUp(instance, "Vellicor")) << "the window creation fails in this test";
-        EXPECT_EQ(DisplayWindow.instance, instance);
-
-        // The question, or none, and then only the opening's own failure.
-        const std::vector<RecordedBox>& boxes = messages.boxes();
-        const size_t questions = c.question == Question::none ? 0 : 1;
-        ASSERT_EQ(boxes.size(), questions + 1);
-        if (c.question == Question::english) {
-            EXPECT_EQ(boxes[0].text, "Would You Like To Run In Fullscreen Mode?");
-            EXPECT_EQ(boxes[0].caption, "Start FullScreen?");
-        } else if (c.question == Question::slovak) {
-            EXPECT_EQ(boxes[0].text, "Cela obrazovka?");
-            EXPECT_EQ(boxes[0].caption, "Nastavenie obrazovky (pocas behu pomocou F1)");
-        }
-        if (questions == 1) {
-            EXPECT_EQ(boxes[0].flags, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
-            EXPECT_EQ(boxes[0].owner, nullptr);
-        }
-        EXPECT_EQ(boxes.back().text, "Chyba pri tvorbe okna.");
-
-        // One opening, after the question, in the mode of the settings and the answer, at the
-        // configured size and depth.
-        ASSERT_EQ(openings.size(), 1u) << "the first opening creates one window";
-        EXPECT_EQ(openings[0].boxesBefore, questions) << "the question comes before the opening";
-        EXPECT_EQ(openings[0].fullscreen, c.fullscreen) << "fullscreen at the first opening";
-        EXPECT_EQ((openings[0].style & WS_POPUP) != 0, c.fullscreen) << "a popup when fullscreen";
-        if (c.fullscreen) {
-            ASSERT_EQ(modeRequests.size(), 1u) << "one display-mode change for fullscreen";
-            EXPECT_EQ(modeRequests[0].width, static_cast<DWORD>(DisplaySettings.width));
-            EXPECT_EQ(modeRequests[0].height, static_cast<DWORD>(DisplaySettings.height));
-            EXPECT_EQ(modeRequests[0].bits, static_cast<DWORD>(DisplaySettings.colorBits));
-        } else {
-            EXPECT_TRUE(modeRequests.empty()) << "no display-mode change for a window";
-        }
+        CheckStart(c, messages);
     }
     // The file without the key opens at its own size and depth.
     EXPECT_EQ(DisplaySettings.width, 640);

@@ -194,7 +194,7 @@ bool IconShown(HICON icon, const std::vector<COLORREF>& screen, int width, int h
 
 // The system icon that the dialog shows. The handle of another process's icon cannot be read
 // here, so its pixels on the screen are compared with each system icon drawn by this process;
-// a dialog just shown may not be painted yet, so that is tried for up to two seconds.
+// a dialog just shown may not be painted yet, so that is tried for up to ten seconds.
 std::string IconOf(HWND dialog) {
     HWND control = nullptr;
     EnumChildWindows(dialog, FindIconControl, reinterpret_cast<LPARAM>(&control));
@@ -212,7 +212,7 @@ std::string IconOf(HWND dialog) {
     GetWindowRect(control, &area);
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
-    for (int attempt = 0; attempt < 40; ++attempt) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
         HDC screen = GetDC(nullptr);
         const std::vector<COLORREF> shown = Pixels(screen, area.left, area.top, width, height);
         ReleaseDC(nullptr, screen);

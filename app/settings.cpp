@@ -60,6 +60,15 @@ static void LowerAsciiLetters(char* text) {
     }
 }
 
+// Steps past the three bytes of a UTF-8 byte-order mark at the start of file, which Notepad writes
+// before the first line; any other start is read from its first byte.
+static void SkipByteOrderMark(FILE* file) {
+    unsigned char start[3] = {};
+    if (fread(start, 1, 3, file) != 3 || start[0] != 0xEF || start[1] != 0xBB || start[2] != 0xBF) {
+        rewind(file);
+    }
+}
+
 bool LoadSettings() {
     return LoadSettingsFrom("data/init.txt");
 }
@@ -75,6 +84,7 @@ bool LoadSettingsFrom(const char* path) {
     if (file == nullptr) {
         return true;
     }
+    SkipByteOrderMark(file);
     while (ReadSettingLine(line, file, key, value, lineLimit)) {
         const int32_t number = SettingNumber(value);
         LowerAsciiLetters(key);

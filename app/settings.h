@@ -16,6 +16,7 @@ extern DisplaySettingsRecord DisplaySettings;
 
 // Reads "data/init.txt" from the working directory into DisplaySettings. Returns true when the
 // fullscreen question is to be asked: a "fullscreen" line said "m", or the file cannot be opened.
+// A UTF-8 byte-order mark before the first line is skipped.
 bool LoadSettings();
 
 // LoadSettings on the file at path; what the fuzzer and the tests feed.

@@ -5,6 +5,7 @@ if(WIN32)
     win/main_loop_test.cpp
     win/window_procedure_test.cpp
     win/message_box_test.cpp
+    win/start_up_test.cpp
     ${CMAKE_SOURCE_DIR}/app/vellicor.rc
   )
   vellicor_e2e_test(shell)

@@ -1,29 +1,29 @@
 #!/usr/bin/env bash
 # Every failure a user can meet at start, on the real program: each ends in its message boxes,
-# read back with their exact texts, buttons and owners and answered in turn, then in a clean end:
+# read back with their exact texts, buttons, owners and icons and answered in turn, then in a clean end:
 # no window left, the display mode as it was, the documented exit code. Argument: the build folder.
 source "$(dirname "$0")/lib.sh" "$1"
 fixtures="$top/tests/fixtures/bmp_refused"
 
-# The boxes, one "caption;text;buttons;owner;answer" each (text as the probe quotes it, so a line
-# break reads \n).
+# The boxes, one "caption;text;buttons;owner;icon;answer" each (text as the probe quotes it, so a
+# line break reads \n).
 readonly nl='\n'
-reader_box() { echo "Error;$1;OK;Vellicor;OK"; }
-loader_box() { echo "$1;Chyba načítania obrázka.;OK;;OK"; }
-readonly scene_box="ERROR;Chyba pri vytvarani sceny.;OK;;OK"
-readonly question_no="Start FullScreen?;Would You Like To Run In Fullscreen Mode?;Yes|No;;No"
+reader_box() { echo "Error;$1;OK;Vellicor;none;OK"; }
+loader_box() { echo "$1;Chyba načítania obrázka.;OK;;error;OK"; }
+readonly scene_box="ERROR;Chyba pri vytvarani sceny.;OK;;exclamation;OK"
+readonly question_no="Start FullScreen?;Would You Like To Run In Fullscreen Mode?;Yes|No;;question;No"
 
 # failure_case NAME EXIT SETUP BOX...: SETUP runs in the run folder, which holds data/ with the
 # shipped pictures and an init.txt asking for a window.
 failure_case() {
-    local name=$1 code=$2 setup=$3 box caption text buttons owner answer line
+    local name=$1 code=$2 setup=$3 box caption text buttons owner icon answer line
     shift 3
     echo "== $name"
     make_run_folder 'fullscreen = n\n'
     (cd "$work/run" && eval "$setup") || fail "$name: set-up failed"
     start_program
     for box in "$@"; do
-        IFS=';' read -r caption text buttons owner answer <<<"$box"
+        IFS=';' read -r caption text buttons owner icon answer <<<"$box"
         line=$(probe wait "$caption" 30) || {
             fail "$name: no box '$caption'"
             break
@@ -31,6 +31,7 @@ failure_case() {
         expect_eq "$(field "$line" text)" "$text" "$name: text of box '$caption'"
         expect_eq "$(field "$line" buttons)" "$buttons" "$name: buttons of box '$caption'"
         expect_eq "$(field "$line" owner)" "$owner" "$name: owner of box '$caption'"
+        expect_eq "$(field "$line" icon)" "$icon" "$name: icon of box '$caption'"
         answer_box "$caption" "$answer"
         probe gone "$caption" 30 || fail "$name: box '$caption' stays after its answer"
     done
@@ -63,15 +64,15 @@ failure_case "no data folder" 1 "rm -r data" "$question_no" "$(loader_box data/e
 # On this display 800 x 600 at 16 bits is refused; No to going on in a window ends the program.
 failure_case "a display mode that cannot be set, and No" 1 \
     "printf 'width=800\nheight=600\ncolorbit=16\nfullscreen=y\n' >data/init.txt" \
-    "Chyba pri inicializacii grafickeho rezimu;The graphics mode is not supported.;OK;;OK" \
-    "Chyba;Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?;Yes|No;;No" \
-    "ERROR;Program se uzavrie.;OK;;OK"
+    "Chyba pri inicializacii grafickeho rezimu;The graphics mode is not supported.;OK;;error;OK" \
+    "Chyba;Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?;Yes|No;;exclamation;No" \
+    "ERROR;Program se uzavrie.;OK;;error;OK"
 
 echo "== no init.txt: the question in English; No gives an 800 x 600 window"
 make_run_folder ''
 rm "$work/run/data/init.txt"
 start_program
-expect_box 'Start FullScreen?' "Would You Like To Run In Fullscreen Mode?" "Yes|No"
+expect_box 'Start FullScreen?' "Would You Like To Run In Fullscreen Mode?" "Yes|No" question
 answer_box 'Start FullScreen?' No
 line=$(probe wait Vellicor 30) || fail "no window after No"
 expect_eq "$(field "$line" client)" "800,600" "client size of the built-in settings"

@@ -97,11 +97,11 @@ probe() {
 }
 
 # Prints the value of field $2 (hwnd, class, caption, style, exstyle, rect, client, at, text,
-# buttons, owner) of the probe line $1.
+# buttons, owner, icon) of the probe line $1.
 field() {
     local line=$1 name=$2
     case "$name" in
-    class | caption | text | buttons | owner)
+    class | caption | text | buttons | owner | icon)
         sed -n "s/.* $name=\"\(\([^\"\\\\]\|\\\\.\)*\)\".*/\1/p" <<<"$line"
         ;;
     hwnd) sed -n 's/^hwnd=\([^ ]*\).*/\1/p' <<<"$line" ;;
@@ -207,7 +207,8 @@ desktop_size() {
         sed -n 's/.*Geometry: *//p' | head -n1
 }
 
-# Waits up to 30 s for the message box of caption $1 and checks its text $2 and buttons $3.
+# Waits up to 30 s for the message box of caption $1 and checks its text $2, buttons $3 and icon
+# $4 (error, exclamation, question, information or none).
 expect_box() {
     local line
     line=$(probe wait "$1" 30) || {
@@ -216,6 +217,7 @@ expect_box() {
     }
     expect_eq "$(field "$line" text)" "$2" "text of box '$1'"
     expect_eq "$(field "$line" buttons)" "$3" "buttons of box '$1'"
+    expect_eq "$(field "$line" icon)" "$4" "icon of box '$1'"
 }
 
 # Checks that the bits of mask $2 are all set in the hexadecimal value $1.

@@ -24,7 +24,9 @@
 //                               memory=KB private=KB gdi=N user=N handles=N windows=N
 //
 // A line: hwnd=0x... class="..." caption="..." style=0x... exstyle=0x... rect=L,T,R,B
-// client=W,H at=X,Y, and for dialogs text="..." buttons="A|B" owner="caption of the owner".
+// client=W,H at=X,Y, and for dialogs text="..." buttons="A|B" owner="caption of the owner"
+// icon="error|exclamation|question|information|none|unknown" (the system icon that the dialog
+// shows, told by its pixels on the screen; unknown when they match none of them).
 
 #include <windows.h>
 
@@ -128,6 +130,102 @@ BOOL CALLBACK CollectChild(HWND child, LPARAM data) {
     return TRUE;
 }
 
+BOOL CALLBACK FindIconControl(HWND child, LPARAM data) {
+    if (_wcsicmp(ClassOf(child).c_str(), L"Static") == 0 &&
+        (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+        *reinterpret_cast<HWND*>(data) = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The colours of a width x height area of source at x, y, row by row.
+std::vector<COLORREF> Pixels(HDC source, int x, int y, int width, int height) {
+    HDC memory = CreateCompatibleDC(source);
+    HBITMAP bitmap = CreateCompatibleBitmap(source, width, height);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, source, x, y, SRCCOPY);
+    std::vector<COLORREF> pixels;
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            pixels.push_back(GetPixel(memory, column, row));
+        }
+    }
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    return pixels;
+}
+
+// The colours of icon drawn at width x height over a background of one colour.
+std::vector<COLORREF> IconPixels(HICON icon, int width, int height, COLORREF background) {
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    HBRUSH brush = CreateSolidBrush(background);
+    RECT area = {0, 0, width, height};
+    FillRect(memory, &area, brush);
+    DeleteObject(brush);
+    DrawIconEx(memory, 0, 0, icon, width, height, 0, nullptr, DI_NORMAL);
+    std::vector<COLORREF> pixels = Pixels(memory, 0, 0, width, height);
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// True when every opaque pixel of icon (the same over black and over white) is on the screen.
+bool IconShown(HICON icon, const std::vector<COLORREF>& screen, int width, int height) {
+    const std::vector<COLORREF> overBlack = IconPixels(icon, width, height, RGB(0, 0, 0));
+    const std::vector<COLORREF> overWhite = IconPixels(icon, width, height, RGB(255, 255, 255));
+    size_t opaque = 0;
+    for (size_t i = 0; i < screen.size(); ++i) {
+        if (overBlack[i] == overWhite[i]) {
+            ++opaque;
+            if (overBlack[i] != screen[i]) {
+                return false;
+            }
+        }
+    }
+    return opaque > 0;
+}
+
+// The system icon that the dialog shows. The handle of another process's icon cannot be read
+// here, so its pixels on the screen are compared with each system icon drawn by this process;
+// a dialog just shown may not be painted yet, so that is tried for up to ten seconds.
+std::string IconOf(HWND dialog) {
+    HWND control = nullptr;
+    EnumChildWindows(dialog, FindIconControl, reinterpret_cast<LPARAM>(&control));
+    if (control == nullptr || SendMessageW(control, STM_GETICON, 0, 0) == 0) {
+        return "none";
+    }
+    const struct {
+        const char* name;
+        LPCSTR id;
+    } icons[] = {{"error", IDI_HAND},
+                 {"exclamation", IDI_EXCLAMATION},
+                 {"question", IDI_QUESTION},
+                 {"information", IDI_ASTERISK}};
+    RECT area = {};
+    GetWindowRect(control, &area);
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        HDC screen = GetDC(nullptr);
+        const std::vector<COLORREF> shown = Pixels(screen, area.left, area.top, width, height);
+        ReleaseDC(nullptr, screen);
+        for (const auto& icon : icons) {
+            if (IconShown(LoadIconA(nullptr, icon.id), shown, width, height)) {
+                return icon.name;
+            }
+        }
+        Sleep(50);
+    }
+    return "unknown";
+}
+
 // Escapes a line break and a quote so that one window stays on one line.
 std::string Quoted(const std::string& text) {
     std::string out = "\"";
@@ -178,6 +276,7 @@ void Describe(HWND window) {
         line += " buttons=" + Quoted(buttons);
         HWND owner = GetWindow(window, GW_OWNER);
         line += " owner=" + Quoted(owner != nullptr ? Utf8(WindowText(owner)) : std::string());
+        line += " icon=" + Quoted(IconOf(window));
     }
     printf("%s\n", line.c_str());
 }

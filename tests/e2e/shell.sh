@@ -20,7 +20,7 @@ english_question_and_close_button() {
     echo "== the question in English, answered No; the close button ends with 0"
     make_run_folder 'width = 800\nheight = 600\nfullscreen = m\nlanguage = 0\n'
     start_program
-    expect_box 'Start FullScreen?' "Would You Like To Run In Fullscreen Mode?" "Yes|No"
+    expect_box 'Start FullScreen?' "Would You Like To Run In Fullscreen Mode?" "Yes|No" question
     answer_box 'Start FullScreen?' No
     line=$(probe wait Vellicor 30) || fail "no window after No"
     expect_windowed "$line" "window after No"
@@ -37,6 +37,7 @@ slovak_question_and_escape() {
     start_program
     line=$(probe wait 'Nastavenie obrazovky (pocas behu pomocou F1)' 30) || fail "no Slovak question"
     expect_eq "$(field "$line" text)" "Cela obrazovka?" "Slovak question text"
+    expect_eq "$(field "$line" icon)" question "Slovak question icon"
     answer_box 'Nastavenie obrazovky (pocas behu pomocou F1)' No
     probe wait Vellicor 30 >/dev/null || fail "no window after the Slovak No"
     focus_window Vellicor
@@ -50,9 +51,10 @@ bad_mode_yes() {
     echo "== a mode the display cannot take: the message, the question, Yes goes on in a window"
     make_run_folder 'width = 800\nheight = 600\ncolorbit = 16\nfullscreen = y\n'
     start_program
-    expect_box 'Chyba pri inicializacii grafickeho rezimu' "The graphics mode is not supported." OK
+    expect_box 'Chyba pri inicializacii grafickeho rezimu' "The graphics mode is not supported." OK error
     answer_box 'Chyba pri inicializacii grafickeho rezimu' OK
-    expect_box Chyba "Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?" "Yes|No"
+    expect_box Chyba "Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?" "Yes|No" \
+        exclamation
     answer_box Chyba Yes
     line=$(probe wait Vellicor 30) || fail "no window after Yes"
     expect_windowed "$line" "window after Yes"
@@ -73,6 +75,7 @@ bad_mode_no() {
     answer_box Chyba No
     line=$(probe wait ERROR 30) || fail "no closing message"
     expect_eq "$(field "$line" text)" "Program se uzavrie." "closing message"
+    expect_eq "$(field "$line" icon)" error "closing message icon"
     answer_box ERROR OK
     expect_eq "$(wait_exit 30)" 1 "exit code after No"
     probe gone Vellicor 1 || fail "a window is left after No"
@@ -85,9 +88,11 @@ scene_failure() {
     start_program
     line=$(probe wait data/earth.bmp 30) || fail "no loader box"
     expect_eq "$(field "$line" text)" "Chyba načítania obrázka." "loader box text"
+    expect_eq "$(field "$line" icon)" error "loader box icon"
     answer_box data/earth.bmp OK
     line=$(probe wait ERROR 30) || fail "no scene box"
     expect_eq "$(field "$line" text)" "Chyba pri vytvarani sceny." "scene box text"
+    expect_eq "$(field "$line" icon)" exclamation "scene box icon"
     probe gone Vellicor 1 || fail "the window is still there while the scene box shows"
     answer_box ERROR OK
     expect_eq "$(wait_exit 30)" 1 "exit code after a failed scene"

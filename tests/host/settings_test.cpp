@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -98,6 +99,13 @@ const Case cases[] = {
     {"height=768", 800, 768, 16, true, 1, false},
     // A line longer than 99 bytes is cut, and its rest is read as the next line.
     {std::string(99 - 7, ' ') + "width=1" + "height=700\n", 1, 700, 16, true, 1, false},
+    // A UTF-8 byte-order mark is skipped at the very start of the file only; a part of one, or one
+    // further on, is a byte of the key.
+    {"\xEF\xBB\xBFwidth=1024\n", 1024, 600, 16, true, 1, false},
+    {"\xEF\xBB\xBF\xEF\xBB\xBFwidth=1024\n", 800, 600, 16, true, 1, false},
+    {"\xEF\xBBwidth=1024\n", 800, 600, 16, true, 1, false},
+    {"width=640\n\xEF\xBB\xBFheight=480\n", 640, 600, 16, true, 1, false},
+    {"\xEF\xBB\xBF", 800, 600, 16, true, 1, false},
 };
 
 TEST_F(SettingsFile, EachFileGivesItsSettings) {
@@ -111,6 +119,162 @@ TEST_F(SettingsFile, EachFileGivesItsSettings) {
         EXPECT_EQ(DisplaySettings.fullscreen, c.fullscreen);
         EXPECT_EQ(DisplaySettings.english, c.english);
         EXPECT_EQ(ask, c.ask);
+    }
+}
+
+// What one line of a file does: the field it sets and to what, and whether it asks the question.
+enum class Field { none, width, height, colorBits, fullscreen, english };
+struct LineEffect {
+    std::string line;
+    Field field;
+    int32_t value;
+    bool ask;
+};
+
+// Every kind of value of every key, each as the file's only line.
+std::vector<LineEffect> OneLineFiles() {
+    std::vector<LineEffect> lines;
+    // The three numbers share their kinds; a 0, an empty or an unreadable number gives the key's
+    // built-in value.
+    struct NumberKey {
+        std::string key;
+        Field field;
+        int32_t builtIn;
+    };
+    const NumberKey numberKeys[] = {{"width", Field::width, 800},
+                                    {"height", Field::height, 600},
+                                    {"colorbit", Field::colorBits, 16}};
+    const int32_t builtIn = 0; // stands for the key's built-in value in the table below
+    struct NumberKind {
+        std::string value;
+        int32_t number;
+    };
+    const NumberKind numberKinds[] = {
+        {"640", 640},
+        {"1", 1},
+        {"+640", 640},
+        {"-640", -640},
+        {"0640", 640},
+        {"6 4\t0", 640},  // spaces and tabs dropped
+        {"640x480", 640}, // digits up to the first other byte
+        {"640/480", 640}, // a comment
+        {"=640", 640},    // a further "=" dropped
+        {"640\r", 640},   // a line ended by carriage return and line feed
+        {"\r640", 640},   // leading white space skipped
+        {"2147483647", INT32_MAX},
+        {"2147483648", INT32_MAX},
+        {"4294967936", INT32_MAX}, // would wrap to 640
+        {"-2147483648", INT32_MIN},
+        {"-99999999999", INT32_MIN},
+        {"0", builtIn},
+        {"-0", builtIn},
+        {"", builtIn},
+        {"abc", builtIn},
+        {"x640", builtIn},
+        {"-", builtIn},
+        {"\r", builtIn},
+    };
+    for (const NumberKey& key : numberKeys) {
+        for (const NumberKind& kind : numberKinds) {
+            const int32_t number = kind.number == builtIn ? key.builtIn : kind.number;
+            lines.push_back({key.key + "=" + kind.value, key.field, number, false});
+        }
+        // The key in capitals and typed with a space inside.
+        std::string capitals = key.key;
+        for (char& c : capitals) {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+        lines.push_back({capitals + "=640", key.field, 640, false});
+        lines.push_back(
+            {key.key.substr(0, 1) + " " + key.key.substr(1) + "=640", key.field, 640, false});
+    }
+    // The fullscreen word: only its first character counts.
+    for (const char* on : {"A", "a", "Y", "y", "yes", "All", " y", "=y"}) {
+        lines.push_back({std::string("fullscreen=") + on, Field::fullscreen, 1, false});
+    }
+    for (const char* off : {"N", "n", "No", "no\r"}) {
+        lines.push_back({std::string("fullscreen=") + off, Field::fullscreen, 0, false});
+    }
+    for (const char* ask : {"M", "m", "maybe"}) {
+        lines.push_back({std::string("fullscreen=") + ask, Field::none, 0, true});
+    }
+    for (const char* other : {"", "\r", "1", "0", "b", "B", "o", "x", "z", "Z", "?y", "-n"}) {
+        lines.push_back({std::string("fullscreen=") + other, Field::none, 0, false});
+    }
+    lines.push_back({"FullScreen=n", Field::fullscreen, 0, false});
+    lines.push_back({"full screen=n", Field::fullscreen, 0, false});
+    lines.push_back({"fullscreen", Field::none, 0, false});
+    // The language number: 0 English, 1 Slovak, any other number nothing.
+    for (const char* english : {"0", "-0", "+0", "00", "", "sk", "\r", "0x1"}) {
+        lines.push_back({std::string("language=") + english, Field::english, 1, false});
+    }
+    for (const char* slovak : {"1", "+1", "01", "1x", "1\r", "1/0", "=1"}) {
+        lines.push_back({std::string("language=") + slovak, Field::english, 0, false});
+    }
+    for (const char* other : {"2", "-1", "10", "11", "2147483647", "4294967297", "-4294967295"}) {
+        lines.push_back({std::string("language=") + other, Field::none, 0, false});
+    }
+    lines.push_back({"LANGUAGE=1", Field::english, 0, false});
+    lines.push_back({"lang uage=1", Field::english, 0, false});
+    // Lines that set nothing.
+    for (const char* nothing : {"", "/ width=640", "widthx=640", "wid=640", "=640", "language1"}) {
+        lines.push_back({nothing, Field::none, 0, false});
+    }
+    return lines;
+}
+
+// The line with its control bytes spelt out, for the failure message.
+std::string Shown(const std::string& line) {
+    std::string shown;
+    for (char c : line) {
+        shown += c == '\r' ? "\\r" : c == '\t' ? "\\t" : std::string(1, c);
+    }
+    return shown;
+}
+
+TEST_F(SettingsFile, EachValueOfEachKeyAloneInTheFile) {
+    // From the built-in values, and from a record holding the other choice in every field, so that
+    // a line that sets a field to its built-in value is told from a line that does nothing.
+    DisplaySettingsRecord other;
+    other.width = 1;
+    other.height = 2;
+    other.colorBits = 3;
+    other.fullscreen = false;
+    other.english = 0;
+    for (const DisplaySettingsRecord& start : {DisplaySettingsRecord(), other}) {
+        for (const LineEffect& effect : OneLineFiles()) {
+            SCOPED_TRACE(::testing::Message()
+                         << "file: \"" << Shown(effect.line) << "\\n\" from "
+                         << (start.fullscreen ? "built-in" : "other") << " values");
+            DisplaySettingsRecord expected = start;
+            switch (effect.field) {
+            case Field::width:
+                expected.width = effect.value;
+                break;
+            case Field::height:
+                expected.height = effect.value;
+                break;
+            case Field::colorBits:
+                expected.colorBits = effect.value;
+                break;
+            case Field::fullscreen:
+                expected.fullscreen = effect.value != 0;
+                break;
+            case Field::english:
+                expected.english = effect.value;
+                break;
+            case Field::none:
+                break;
+            }
+            DisplaySettings = start;
+            const bool ask = Load(effect.line + "\n");
+            EXPECT_EQ(DisplaySettings.width, expected.width);
+            EXPECT_EQ(DisplaySettings.height, expected.height);
+            EXPECT_EQ(DisplaySettings.colorBits, expected.colorBits);
+            EXPECT_EQ(DisplaySettings.fullscreen, expected.fullscreen);
+            EXPECT_EQ(DisplaySettings.english, expected.english);
+            EXPECT_EQ(ask, effect.ask) << "whether the question is asked";
+        }
     }
 }
 

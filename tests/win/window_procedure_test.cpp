@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "app/display_window.h"
 #include "scene/scene.h"
@@ -109,11 +111,74 @@ TEST_F(WindowProcedureTest, CloseRequestPostsQuitWithZeroAndKeepsTheWindow) {
     EXPECT_EQ(WaitingQuitCode(), 0);
 }
 
-TEST_F(WindowProcedureTest, ScreenSaverAndPowerDownAreRefusedOtherCommandsGoOn) {
-    EXPECT_EQ(Send(WM_SYSCOMMAND, SC_SCREENSAVE), 0);
-    EXPECT_EQ(Send(WM_SYSCOMMAND, SC_MONITORPOWER, 2), 0);
+// The system commands that reach the default processing: it hands each to the thread's CBT hook
+// first, which keeps it here and stops its action.
+std::vector<std::pair<WPARAM, LPARAM>> defaultCommands;
+
+LRESULT CALLBACK KeepCommand(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_SYSCOMMAND) {
+        defaultCommands.push_back({wParam, lParam});
+        return 1;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(WindowProcedureTest, ScreenSaverAndPowerDownAreSwallowedOtherCommandsGoToTheDefault) {
+    struct Case {
+        WPARAM command;
+        LPARAM lParam;
+        bool swallowed;
+    };
+    // The low four bits of a command are the system's: they do not change which command it is.
+    const Case cases[] = {
+        {SC_SCREENSAVE, 0, true},
+        {SC_SCREENSAVE | 0x1, 0, true},
+        {SC_SCREENSAVE | 0xF, 0, true},
+        {SC_MONITORPOWER, 1, true},
+        {SC_MONITORPOWER, 2, true},
+        {SC_MONITORPOWER, -1, true},
+        {SC_MONITORPOWER | 0x2, 2, true},
+        {SC_MONITORPOWER | 0xF, 2, true},
+        // Every other command, the neighbours of those two among them, goes to DefWindowProcA as
+        // it came.
+        {SC_CLOSE, 0, false},
+        {SC_MINIMIZE, 0, false},
+        {SC_MAXIMIZE | 0x2, 0, false},
+        {SC_RESTORE, 0, false},
+        {SC_KEYMENU, ' ', false},
+        {SC_MOVE | 0x2, MAKELPARAM(10, 20), false},
+        {SC_TASKLIST, 0, false},
+        {SC_HOTKEY, 0, false},
+        {SC_DEFAULT, 0, false},
+        {SC_CONTEXTHELP, 0, false},
+    };
+    struct Hook {
+        HHOOK handle = SetWindowsHookExA(WH_CBT, KeepCommand, nullptr, GetCurrentThreadId());
+        ~Hook() { UnhookWindowsHookEx(handle); }
+    } hook;
+    ASSERT_NE(hook.handle, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "command 0x" << std::hex << c.command);
+        defaultCommands.clear();
+        const LRESULT result = Send(WM_SYSCOMMAND, c.command, c.lParam);
+        if (c.swallowed) {
+            EXPECT_EQ(result, 0);
+            EXPECT_TRUE(defaultCommands.empty()) << "the command reached the default processing";
+        } else {
+            EXPECT_EQ(defaultCommands.size(), 1u)
+                << "the command did not reach the default processing";
+            if (!defaultCommands.empty()) {
+                EXPECT_EQ(defaultCommands[0].first, c.command) << "the command as it came";
+                EXPECT_EQ(defaultCommands[0].second, c.lParam);
+            }
+        }
+    }
+    EXPECT_FALSE(IsIconic(window));
     EXPECT_EQ(WaitingQuitCode(), -1);
-    // The default processing of SC_CLOSE sends WM_CLOSE, which ends the loop.
+}
+
+TEST_F(WindowProcedureTest, CloseCommandEndsTheLoopThroughTheDefaultProcessing) {
+    // The default processing of SC_CLOSE sends WM_CLOSE, which posts WM_QUIT with 0.
     Send(WM_SYSCOMMAND, SC_CLOSE);
     EXPECT_EQ(WaitingQuitCode(), 0);
 }

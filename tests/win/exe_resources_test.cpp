@@ -295,7 +295,11 @@ struct IconPixels {
         HICON icon = CreateIconFromResourceEx(const_cast<BYTE*>(bytes), size, TRUE, 0x00030000,
                                               edge, edge, LR_DEFAULTCOLOR);
         ICONINFO info = {};
-        if (icon == nullptr || !GetIconInfo(icon, &info)) {
+        if (icon == nullptr) {
+            return;
+        }
+        if (!GetIconInfo(icon, &info)) {
+            DestroyIcon(icon);
             return;
         }
         BITMAPINFO format = {};

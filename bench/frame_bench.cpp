@@ -207,20 +207,29 @@ struct Bench {
     }
 };
 
-// Milliseconds from this process's creation to now.
+// Milliseconds from this process's creation to now. The system clock that stamps the creation
+// may advance only every 15.6 ms, and Windows 7 has no finer reading of it; so it is read at the
+// moment it advances (a wait of one step at most, after the time taken), and the performance
+// counter gives the time from now to that moment.
 double SinceProcessStartMs() {
+    const double nowMs = NowMs();
     FILETIME created;
     FILETIME exited;
     FILETIME kernel;
     FILETIME user;
     GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-    FILETIME now;
-    GetSystemTimePreciseAsFileTime(&now);
     const auto ticks = [](const FILETIME& t) {
         return static_cast<double>((static_cast<uint64_t>(t.dwHighDateTime) << 32) |
                                    t.dwLowDateTime);
     };
-    return (ticks(now) - ticks(created)) / 10000.0;
+    FILETIME before;
+    GetSystemTimeAsFileTime(&before);
+    FILETIME advanced;
+    do {
+        GetSystemTimeAsFileTime(&advanced);
+    } while (ticks(advanced) == ticks(before));
+    const double advancedMs = NowMs();
+    return (ticks(advanced) - ticks(created)) / 10000.0 - (advancedMs - nowMs);
 }
 
 // The child's side of a start-up measurement: open, draw and swap one frame, then write the time

@@ -56,10 +56,13 @@ for program in "$run"/*.exe; do
     done
 done
 
-echo "the packed program keeps its manifest, version information and icon"
-resources=$(wrestool -l "$run/vellicor.exe")
-for kind in "type=24 --name=1 " "type=16 --name=1 " "type=14 --name=103 "; do
-    [[ "$resources" == *"$kind"* ]] || fail "the packed vellicor.exe lacks the resource $kind"
+echo "the packed programs keep their manifest, version information and icon"
+for program in "$run"/*.exe; do
+    resources=$(wrestool -l "$program")
+    for kind in "type=24 --name=1 " "type=16 --name=1 " "type=14 --name=103 "; do
+        [[ "$resources" == *"$kind"* ]] ||
+            fail "the packed $(basename "$program") lacks the resource $kind"
+    done
 done
 
 echo "README.txt: Windows line ends, UTF-8 that Notepad knows, the version, the keys, the boxes,"

@@ -1,22 +1,58 @@
-// The built vellicor.exe's manifest and version information, read back with the Windows API: the
-// manifest as text and as Wine's loader understands it, the version through the version API.
+// The built exes' manifest, version information and icon, read back with the Windows API: the
+// manifest as text and as Wine's loader understands it, the version through the version API, the
+// icon's images as the icon functions make them. vellicor.exe and frame_bench.exe carry the same
+// resources, each with its own description and file name.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "app/resource.h"
 #include "version.h"
 
 namespace {
 
-const char exePath[] = VELLICOR_EXE;
+struct Exe {
+    const char* name; // the file name without ".exe", as InternalName holds it
+    const char* path;
+    const char* description;
+};
+
+const Exe exes[] = {
+    {"vellicor", VELLICOR_EXE, "Vellicor OpenGL texture copy demo"},
+    {"frame_bench", FRAME_BENCH_EXE, "Vellicor frame benchmark"},
+};
+
+// Shown for a test's parameter.
+void PrintTo(const Exe& exe, std::ostream* out) {
+    *out << exe.name << ".exe";
+}
+
+// Every test below runs on each exe, named for it.
+class ExeTest : public testing::TestWithParam<Exe> {
+  protected:
+    const char* exePath = GetParam().path;
+};
+using ExeManifest = ExeTest;
+using ExeVersion = ExeTest;
+using ExeIcon = ExeTest;
+std::string ExeName(const testing::TestParamInfo<Exe>& info) {
+    return info.param.name;
+}
+INSTANTIATE_TEST_SUITE_P(Exes, ExeManifest, testing::ValuesIn(exes), ExeName);
+INSTANTIATE_TEST_SUITE_P(Exes, ExeVersion, testing::ValuesIn(exes), ExeName);
+INSTANTIATE_TEST_SUITE_P(Exes, ExeIcon, testing::ValuesIn(exes), ExeName);
 
 // The exe mapped as data, never run.
 struct ExeData {
-    HMODULE module = LoadLibraryExA(exePath, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE module;
+    explicit ExeData(const char* path)
+        : module(LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE)) {}
     ~ExeData() {
         if (module != nullptr) {
             FreeLibrary(module);
@@ -38,11 +74,11 @@ std::string ManifestText(HMODULE module) {
 // The activation context the loader builds from the exe's manifest, as at the program's start.
 struct ExeContext {
     HANDLE handle = INVALID_HANDLE_VALUE;
-    ExeContext() {
+    explicit ExeContext(const char* path) {
         ACTCTXA request = {};
         request.cbSize = sizeof request;
         request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
-        request.lpSource = exePath;
+        request.lpSource = path;
         request.lpResourceName = MAKEINTRESOURCEA(1);
         handle = CreateActCtxA(&request);
     }
@@ -70,8 +106,8 @@ struct ExeContext {
     }
 };
 
-TEST(ExeManifest, IsEmbeddedAsResourceOne) {
-    ExeData exe;
+TEST_P(ExeManifest, IsEmbeddedAsResourceOne) {
+    ExeData exe(exePath);
     ASSERT_NE(exe.module, nullptr) << exePath;
     const std::string text = ManifestText(exe.module);
     ASSERT_FALSE(text.empty()) << "no RT_MANIFEST resource 1 in " << exePath;
@@ -85,8 +121,8 @@ TEST(ExeManifest, IsEmbeddedAsResourceOne) {
     }
 }
 
-TEST(ExeManifest, AsksForPerMonitorV2DpiAwarenessWithTheOlderFallback) {
-    ExeContext context;
+TEST_P(ExeManifest, AsksForPerMonitorV2DpiAwarenessWithTheOlderFallback) {
+    ExeContext context(exePath);
     ASSERT_NE(context.handle, INVALID_HANDLE_VALUE) << "manifest not accepted: " << GetLastError();
     EXPECT_EQ(
         context.Setting(L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness"),
@@ -98,8 +134,8 @@ TEST(ExeManifest, AsksForPerMonitorV2DpiAwarenessWithTheOlderFallback) {
         << "dpiAware";
 }
 
-TEST(ExeManifest, RunsAsInvoker) {
-    ExeContext context;
+TEST_P(ExeManifest, RunsAsInvoker) {
+    ExeContext context(exePath);
     const std::vector<BYTE> info = context.Query(RunlevelInformationInActivationContext);
     ASSERT_FALSE(info.empty());
     const auto* level =
@@ -119,7 +155,7 @@ struct CompatibilityList {
     CompatibilityElement elements[8];
 };
 
-TEST(ExeManifest, SupportsWindows7To11) {
+TEST_P(ExeManifest, SupportsWindows7To11) {
     const struct {
         const char* name;
         GUID id;
@@ -133,7 +169,7 @@ TEST(ExeManifest, SupportsWindows7To11) {
         {"Windows 10 and 11",
          {0x8e0f7a12, 0xbfb3, 0x4fe8, {0xb9, 0xa5, 0x48, 0xfd, 0x50, 0xa1, 0x5a, 0x9a}}},
     };
-    ExeContext context;
+    ExeContext context(exePath);
     const std::vector<BYTE> info = context.Query(CompatibilityInformationInActivationContext);
     ASSERT_FALSE(info.empty());
     CompatibilityList list = {};
@@ -149,8 +185,8 @@ TEST(ExeManifest, SupportsWindows7To11) {
     }
 }
 
-TEST(ExeManifest, BringsCommonControlsVersion6) {
-    ExeContext context;
+TEST_P(ExeManifest, BringsCommonControlsVersion6) {
+    ExeContext context(exePath);
     ULONG_PTR cookie = 0;
     ASSERT_TRUE(ActivateActCtx(context.handle, &cookie));
     HMODULE controls = LoadLibraryA("comctl32.dll");
@@ -179,7 +215,7 @@ std::string VersionString(const std::vector<char>& block, const char* name) {
     return static_cast<const char*>(value);
 }
 
-TEST(ExeVersion, NamesTheProductItsMakersAndTheBuildsVersion) {
+TEST_P(ExeVersion, NamesTheProductItsMakersAndTheBuildsVersion) {
     const DWORD size = GetFileVersionInfoSizeA(exePath, nullptr);
     ASSERT_GT(size, 0u) << "no version information in " << exePath;
     std::vector<char> block(size);
@@ -196,20 +232,178 @@ TEST(ExeVersion, NamesTheProductItsMakersAndTheBuildsVersion) {
     EXPECT_EQ(fixed->dwProductVersionLS, low) << "product version";
     EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
 
+    const std::string originalFilename = std::string(GetParam().name) + ".exe";
     const struct {
         const char* name;
         const char* value;
     } strings[] = {
         {"ProductName", "Vellicor"},
-        {"FileDescription", "Vellicor OpenGL texture copy demo"},
+        {"FileDescription", GetParam().description},
         {"FileVersion", VELLICOR_VERSION_TEXT},
         {"ProductVersion", VELLICOR_VERSION_TEXT},
         {"CompanyName", "the Vellicor developers"},
         {"LegalCopyright", "Copyright (C) 2026 the Vellicor developers"},
-        {"OriginalFilename", "vellicor.exe"},
+        {"InternalName", GetParam().name},
+        {"OriginalFilename", originalFilename.c_str()},
     };
     for (const auto& entry : strings) {
         EXPECT_EQ(VersionString(block, entry.name), entry.value) << entry.name;
+    }
+}
+
+#pragma pack(push, 2)
+// An entry of an icon group resource (RT_GROUP_ICON): one image and the RT_ICON that holds it.
+struct IconGroupEntry {
+    BYTE width; // 0 for 256
+    BYTE height;
+    BYTE colourCount; // 0 for 256 colours and more
+    BYTE reserved;
+    WORD planes;
+    WORD bitCount;
+    DWORD bytes;
+    WORD id;
+};
+#pragma pack(pop)
+
+// The entries of icon group 103, or none when it is missing or malformed.
+std::vector<IconGroupEntry> IconGroup(HMODULE module) {
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(IDI_VELLICOR), MAKEINTRESOURCEA(14));
+    if (found == nullptr) {
+        return {};
+    }
+    const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
+    const DWORD size = SizeofResource(module, found);
+    WORD header[3] = {}; // reserved, type (1: icon), count
+    if (bytes == nullptr || size < sizeof header) {
+        return {};
+    }
+    memcpy(header, bytes, sizeof header);
+    if (header[1] != 1 || size < sizeof header + header[2] * sizeof(IconGroupEntry)) {
+        return {};
+    }
+    std::vector<IconGroupEntry> entries(header[2]);
+    memcpy(entries.data(), bytes + sizeof header, entries.size() * sizeof(IconGroupEntry));
+    return entries;
+}
+
+// An icon image's mask and colours as Windows makes them from the resource, one 0x00RRGGBB
+// (0xAARRGGBB for the colours) per pixel, rows top-down; the mask is white where the picture is
+// transparent. Empty when the image cannot be made.
+struct IconPixels {
+    std::vector<DWORD> mask;
+    std::vector<DWORD> colour;
+    IconPixels(const BYTE* bytes, DWORD size, int edge) {
+        HICON icon = CreateIconFromResourceEx(const_cast<BYTE*>(bytes), size, TRUE, 0x00030000,
+                                              edge, edge, LR_DEFAULTCOLOR);
+        ICONINFO info = {};
+        if (icon == nullptr) {
+            return;
+        }
+        if (!GetIconInfo(icon, &info)) {
+            DestroyIcon(icon);
+            return;
+        }
+        BITMAPINFO format = {};
+        format.bmiHeader.biSize = sizeof format.bmiHeader;
+        format.bmiHeader.biWidth = edge;
+        format.bmiHeader.biHeight = -edge;
+        format.bmiHeader.biPlanes = 1;
+        format.bmiHeader.biBitCount = 32;
+        HDC screen = GetDC(nullptr);
+        mask.resize(static_cast<size_t>(edge) * edge);
+        colour.resize(mask.size());
+        if (GetDIBits(screen, info.hbmMask, 0, edge, mask.data(), &format, DIB_RGB_COLORS) !=
+                edge ||
+            info.hbmColor == nullptr ||
+            GetDIBits(screen, info.hbmColor, 0, edge, colour.data(), &format, DIB_RGB_COLORS) !=
+                edge) {
+            mask.clear();
+            colour.clear();
+        }
+        ReleaseDC(nullptr, screen);
+        DeleteObject(info.hbmMask);
+        DeleteObject(info.hbmColor);
+        DestroyIcon(icon);
+    }
+};
+
+// The images icon 103 holds: the two 32x32 ones that the program's icon must have (16 and 256
+// colours) and the sizes Windows shows elsewhere, 256x256 stored as PNG.
+const struct IconImage {
+    int edge;
+    int bits;
+    int colours; // the group entry's colour count
+    bool png;
+} iconImages[] = {
+    {16, 32, 0, false}, {32, 4, 16, false}, {32, 8, 0, false},
+    {48, 32, 0, false}, {256, 32, 0, true},
+};
+
+TEST_P(ExeIcon, HoldsEverySizeAndDepthWithTransparentPixelsInEachMask) {
+    ExeData exe(exePath);
+    ASSERT_NE(exe.module, nullptr) << exePath;
+    const std::vector<IconGroupEntry> group = IconGroup(exe.module);
+    ASSERT_FALSE(group.empty()) << "no icon group " << IDI_VELLICOR << " in " << exePath;
+    EXPECT_EQ(group.size(), std::size(iconImages)) << "images in icon " << IDI_VELLICOR;
+    for (const IconImage& wanted : iconImages) {
+        const std::string image = std::string(GetParam().name) + ".exe, icon image " +
+                                  std::to_string(wanted.edge) + "x" + std::to_string(wanted.edge) +
+                                  " at " + std::to_string(wanted.bits) + " bits";
+        const auto entry = std::find_if(group.begin(), group.end(), [&](const IconGroupEntry& e) {
+            return (e.width == 0 ? 256 : e.width) == wanted.edge &&
+                   (e.height == 0 ? 256 : e.height) == wanted.edge && e.bitCount == wanted.bits;
+        });
+        if (entry == group.end()) {
+            ADD_FAILURE() << image << ": missing";
+            continue;
+        }
+        EXPECT_EQ(entry->colourCount, wanted.colours) << image << ": colour count";
+        HRSRC found = FindResourceA(exe.module, MAKEINTRESOURCEA(entry->id), MAKEINTRESOURCEA(3));
+        ASSERT_NE(found, nullptr) << image << ": no icon resource " << entry->id;
+        const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(exe.module, found)));
+        const DWORD size = SizeofResource(exe.module, found);
+        ASSERT_GE(size, sizeof(BITMAPINFOHEADER)) << image;
+
+        // Stored as PNG, or as a bitmap of the entry's size and depth over its mask.
+        const bool png = memcmp(bytes, "\x89PNG\r\n\x1a\n", 8) == 0;
+        EXPECT_EQ(png, wanted.png) << image << ": stored as PNG";
+        if (!png) {
+            BITMAPINFOHEADER header;
+            memcpy(&header, bytes, sizeof header);
+            EXPECT_EQ(header.biWidth, wanted.edge) << image;
+            EXPECT_EQ(header.biHeight, 2 * wanted.edge) << image << ": colours and mask";
+            EXPECT_EQ(header.biBitCount, wanted.bits) << image;
+            if (wanted.bits <= 8) {
+                const DWORD palette = header.biClrUsed != 0 ? header.biClrUsed : 1u << wanted.bits;
+                EXPECT_EQ(palette, 1u << wanted.bits) << image << ": palette entries";
+            }
+        }
+
+        // Transparent around the globe, opaque in its middle. Where a picture without alpha is
+        // transparent its colour must be black, or it would invert what lies behind.
+        const IconPixels pixels(bytes, size, wanted.edge);
+        ASSERT_FALSE(pixels.mask.empty()) << image << ": Windows makes no icon of it";
+        const int last = wanted.edge - 1;
+        const auto at = [&](const std::vector<DWORD>& plane, int x, int y) {
+            return plane[static_cast<size_t>(y) * wanted.edge + x];
+        };
+        const DWORD corners = at(pixels.mask, 0, 0) & at(pixels.mask, last, 0) &
+                              at(pixels.mask, 0, last) & at(pixels.mask, last, last);
+        EXPECT_EQ(corners & 0xFFFFFF, 0xFFFFFFu)
+            << image << ": the mask is not transparent in all four corners";
+        EXPECT_EQ(at(pixels.mask, wanted.edge / 2, wanted.edge / 2) & 0xFFFFFF, 0u)
+            << image << ": the mask is not opaque in the middle";
+        if (wanted.bits == 32) {
+            EXPECT_EQ(at(pixels.colour, 0, 0) >> 24, 0u) << image << ": alpha at the corner";
+            EXPECT_EQ(at(pixels.colour, wanted.edge / 2, wanted.edge / 2) >> 24, 255u)
+                << image << ": alpha in the middle";
+        } else {
+            size_t coloured = 0;
+            for (size_t i = 0; i < pixels.mask.size(); ++i) {
+                coloured += (pixels.mask[i] & 0xFFFFFF) != 0 && (pixels.colour[i] & 0xFFFFFF) != 0;
+            }
+            EXPECT_EQ(coloured, 0u) << image << ": transparent pixels that are not black";
+        }
     }
 }
 

@@ -69,6 +69,9 @@ class Scene {
     bool wireframeOn;
     int viewportWidth;
     int viewportHeight; // as reported, 0 included
+    // The help panel's text, one display list per language (English, Slovak), compiled when
+    // first shown; 0 until then.
+    GLuint helpPanelLists[2];
 
   private:
     void DrawHelpPanel();

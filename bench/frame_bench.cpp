@@ -1,7 +1,9 @@
 // The frame benchmark: the program's own Scene and DrawFrame in an 800 x 600 window against a
-// plain reference doing the same GL work, an empty clear-and-swap loop and the copy's peers,
-// interleaved in one run at every texture edge from 1 to 512; then the start-up and the F1
-// rebuild of program and reference, and the program's heap allocations per frame.
+// plain reference doing the same GL work, for every kind of frame a user can ask for (no key, H
+// in either language, T, P, L), with an empty clear-and-swap loop, the copy's peers and the
+// reference without its statistics rows, interleaved in one run at every texture edge from 1 to
+// 512; then the start-up and the F1 rebuild of program and reference, and the heap allocations
+// per frame.
 //   frame_bench [--quick] [--rounds N] [--frames N] [--csv FILE]
 // Run it from the folder that holds data/. The figures go to FILE (frame_bench.csv beside the
 // executable by default), a table to standard output. Exits nonzero only when something failed
@@ -616,7 +618,8 @@ int PrintSummary(const Bench& bench, const Pair& startUps, const Pair& rebuilds)
 
 // What each figure of the tables measures, in plain words, before any of them.
 void PrintWhatIsMeasured(const Options& options) {
-    printf("What is measured, each in its own 800 x 600 window, in turns of %d frames:\n",
+    printf("What is measured, in two 800 x 600 windows (the program's and the reference's), "
+           "in turns of %d frames:\n",
            options.frames);
     printf("  %-12s %s\n", "program",
            "the program's own scene and frame code, drawing as vellicor.exe draws");

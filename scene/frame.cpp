@@ -95,7 +95,15 @@ void Scene::DrawGlobePass() {
     // The angle from before this frame's update: the globe turns ten times as fast as the cube.
     glRotatef(spinAngle * 10.0f, 0.0f, 1.0f, 0.0f);
     AdvanceAngles(framesPerSecond, tiltAngle, spinAngle);
-    DrawSphere(10.0f, 10, 20);
+    // The globe's strips never change: compiled once into a display list and replayed, one call
+    // instead of some 2,500.
+    if (globeList == 0) {
+        globeList = glGenLists(1);
+        glNewList(globeList, GL_COMPILE);
+        DrawSphere(10.0f, 10, 20);
+        glEndList();
+    }
+    glCallList(globeList);
 }
 
 void Scene::CopyGlobe() {

@@ -88,7 +88,12 @@ void Scene::DrawGlobePass() {
     glLoadIdentity();
     glViewport(0, 0, textureSize, textureSize);
     glClearColor(0.0f, 0.0f, 0.4f, 0.0f);
+    // Only the square is copied, and the cube pass clears the whole buffer again: clearing the
+    // square alone gives the same frame for less fill.
+    glScissor(0, 0, textureSize, textureSize);
+    glEnable(GL_SCISSOR_TEST);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     glLoadIdentity();
     glBindTexture(GL_TEXTURE_2D, globeTexture);
     glTranslatef(0.0f, 0.0f, -35.0f);

@@ -461,7 +461,7 @@ KindFigures FiguresOf(const Bench& bench, int kind) {
 }
 
 // Milliseconds a variant's plain frame takes beyond the reference's without the statistics rows,
-// median over the edges.
+// median over the edges: for the reference, what the rows cost it.
 double RowsMs(const Bench& bench, Variant v) {
     return OverEdges(bench, [&](int e) {
         return Median(bench.series[v][e].frameMs) - Median(bench.series[noRows][e].frameMs);
@@ -525,7 +525,6 @@ bool WriteCsv(const Bench& bench, const Pair& startUps, const Pair& rebuilds) {
         fprintf(out, "kind_worst_edge_ratio,%s,,%d,%.4f\n", kinds[k].name, edgeCount, f.worst);
         fprintf(out, "kind_of_plain,%s,,%d,%.4f\n", kinds[k].name, edgeCount, f.ofPlain);
     }
-    fprintf(out, "rows_ms,program,,%d,%.4f\n", edgeCount, RowsMs(bench, program));
     fprintf(out, "rows_ms,reference,,%d,%.4f\n", edgeCount, RowsMs(bench, reference));
     for (const bool ofProgram : {true, false}) {
         const Allocations a = AllocationsOf(bench, ofProgram);
@@ -574,9 +573,9 @@ int PrintSummary(const Bench& bench, const Pair& startUps, const Pair& rebuilds)
             worstKind = k;
         }
     }
-    printf("the three statistics rows: %.3f ms a frame in the reference, %.3f ms in the program "
-           "(the plain frame against the reference's without them)\n",
-           RowsMs(bench, reference), RowsMs(bench, program));
+    printf("the three statistics rows cost the reference %.3f ms a frame (its plain frame "
+           "against the same without them)\n",
+           RowsMs(bench, reference));
     printf("\ncopy time in ms (median): program and reference as each times it, the peer, and "
            "the copy alone between glFinish calls\n");
     printf("%6s %9s %9s %9s %9s\n", "edge", "program", "reference", "subimage", "finish");

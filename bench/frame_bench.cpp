@@ -1,7 +1,9 @@
 // The frame benchmark: the program's own Scene and DrawFrame in an 800 x 600 window against a
-// plain reference doing the same GL work, an empty clear-and-swap loop and the copy's peers,
-// interleaved in one run at every texture edge from 1 to 512; then the start-up and the F1
-// rebuild of program and reference, and the program's heap allocations per frame.
+// plain reference doing the same GL work, for every kind of frame a user can ask for (no key, H
+// in either language, T, P, L), with an empty clear-and-swap loop, the copy's peers and the
+// reference without its statistics rows, interleaved in one run at every texture edge from 1 to
+// 512; then the start-up and the F1 rebuild of program and reference, and the heap allocations
+// per frame.
 //   frame_bench [--quick] [--rounds N] [--frames N] [--csv FILE]
 // Run it from the folder that holds data/. The figures go to FILE (frame_bench.csv beside the
 // executable by default), a table to standard output. Exits nonzero only when something failed
@@ -17,6 +19,7 @@
 #include "app/display_window.h"
 #include "app/platform.h"
 #include "app/settings.h"
+#include "app/window_procedure.h"
 #include "bench/allocation_counter.h"
 #include "bench/plain_reference.h"
 #include "scene/scene.h"
@@ -26,9 +29,65 @@ namespace {
 const char windowTitle[] = "Vellicor";
 constexpr int edgeCount = 10; // 1, 2, 4, ..., 512
 
-enum Variant { program, reference, empty, subImage, framebuffer, finished, variantCount };
-const char* const variantNames[variantCount] = {"program",  "reference",   "empty",
-                                                "subimage", "framebuffer", "finish"};
+// The kinds of frame a user can ask for, each drawn by the program and by the reference.
+struct FrameKind {
+    const char* name;
+    const char* words;
+    FrameKeys keys; // preview, help, english, wireframe, unlit, noRows
+};
+constexpr int kindCount = 6;
+const FrameKind kinds[kindCount] = {
+    {"plain", "no key held", {}},
+    {"help-english", "H held: the help panel in English", {false, true, true}},
+    {"help-slovak", "H held: the help panel in Slovak", {false, true, false}},
+    {"preview", "T held: the copied picture also shown flat", {true}},
+    {"wireframe", "P pressed: the globe drawn in lines", {false, false, true, true}},
+    {"unlit", "L pressed: lighting off", {false, false, true, false, true}},
+};
+
+// Variants 2k and 2k + 1 are the program and the reference drawing kind k; the reference's
+// peers come after them.
+constexpr int program = 0;
+constexpr int reference = 1;
+enum Peer { empty = 2 * kindCount, subImage, framebuffer, finished, noRows, variantCount };
+using Variant = int;
+const char* const variantNames[variantCount] = {"program",
+                                                "reference",
+                                                "program-help-english",
+                                                "reference-help-english",
+                                                "program-help-slovak",
+                                                "reference-help-slovak",
+                                                "program-preview",
+                                                "reference-preview",
+                                                "program-wireframe",
+                                                "reference-wireframe",
+                                                "program-unlit",
+                                                "reference-unlit",
+                                                "empty",
+                                                "subimage",
+                                                "framebuffer",
+                                                "finish",
+                                                "reference-no-rows"};
+const char* const peerWords[variantCount - empty] = {
+    "only clearing and swapping the window: the most any frame can reach",
+    "the reference copying with glCopyTexSubImage2D into a texture made once",
+    "the reference drawing the globe straight into a texture through a framebuffer object",
+    "the reference with glFinish before and after the copy, timed: what the copy alone costs",
+    "the reference without its three statistics rows: what the rows cost"};
+
+bool IsProgram(Variant v) {
+    return v < empty && v % 2 == 0;
+}
+
+// The keys a variant's frames are drawn with.
+FrameKeys KeysOf(Variant v) {
+    if (v < empty) {
+        return kinds[v / 2].keys;
+    }
+    FrameKeys keys;
+    keys.noRows = v == noRows;
+    return keys;
+}
 
 struct Series {
     std::vector<double> frameMs;
@@ -40,6 +99,7 @@ struct Options {
     int frames = 10;
     int startups = 5;
     int rebuilds = 5;
+    bool quick = false;
     std::string csv;
 };
 
@@ -97,6 +157,16 @@ void CloseProgram() {
     CloseDisplayWindow();
 }
 
+// Holds or releases the keys of a frame kind in the program: H and T in the key table, the
+// language, and the switches that P and L toggle.
+void UseProgramKeys(const FrameKeys& keys) {
+    KeyTable['H'] = keys.help ? 1 : 0;
+    KeyTable['T'] = keys.preview ? 1 : 0;
+    DisplaySettings.english = keys.english ? 1 : 0;
+    currentScene->wireframeOn = keys.wireframe;
+    currentScene->lightingOn = !keys.unlit;
+}
+
 // One frame of the program as its main loop draws it; returns the copy's seconds as it measured.
 double ProgramFrame(int edge) {
     textureSize = edge;
@@ -124,7 +194,7 @@ struct Bench {
     bool stopped = false;
 
     double Frame(Variant variant, int edge) {
-        if (variant == program) {
+        if (IsProgram(variant)) {
             return ProgramFrame(edge);
         }
         double copySeconds = 0.0;
@@ -155,14 +225,16 @@ struct Bench {
         const int edge = 1 << edgeIndex;
         const float spin = static_cast<float>(std::fmod(round * 137.5, 360.0));
         const float tilt = static_cast<float>(std::fmod(round * 77.7, 360.0));
-        if (variant == program) {
+        if (IsProgram(variant)) {
             wglMakeCurrent(DisplayWindow.deviceContext, DisplayWindow.renderingContext);
+            UseProgramKeys(KeysOf(variant));
             spinAngle = spin;
             tiltAngle = tilt;
             // The time spent on the other variants is no frame of the program's.
             currentScene->frameTimer.Restart();
         } else {
             UseReference(plain);
+            plain.keys = KeysOf(variant);
             plain.spin = spin;
             plain.tilt = tilt;
         }
@@ -199,7 +271,7 @@ struct Bench {
                 for (int i = 0; i < variantCount; ++i) {
                     const int v = round % 2 == 0 ? i : variantCount - 1 - i;
                     if (v != framebuffer || hasFramebuffers) {
-                        Block(static_cast<Variant>(v), edgeIndex, round);
+                        Block(v, edgeIndex, round);
                     }
                 }
             }
@@ -356,6 +428,72 @@ double PerFrame(uint64_t calls, uint64_t frames) {
     return frames == 0 ? 0.0 : static_cast<double>(calls) / static_cast<double>(frames);
 }
 
+double Fps(const Bench& bench, Variant v, int e) {
+    const Series& s = bench.series[v][e];
+    return s.frameMs.empty() ? 0.0 : 1000.0 / Median(s.frameMs);
+}
+
+// The median over the edges measured of f(e).
+template <typename PerEdge> double OverEdges(const Bench& bench, PerEdge f) {
+    std::vector<double> values;
+    for (int e = 0; e < edgeCount; ++e) {
+        if (!bench.series[program][e].frameMs.empty()) {
+            values.push_back(f(e));
+        }
+    }
+    return Median(values);
+}
+
+// What one kind of frame comes to, each figure a median over the edges.
+struct KindFigures {
+    double programFps, referenceFps;
+    double ratio;   // program over reference, edge by edge
+    double worst;   // the same at the worst edge
+    double ofPlain; // the program's rate over its own plain frame's, edge by edge
+};
+
+KindFigures FiguresOf(const Bench& bench, int kind) {
+    const Variant p = 2 * kind;
+    const Variant r = p + 1;
+    KindFigures k;
+    k.programFps = OverEdges(bench, [&](int e) { return Fps(bench, p, e); });
+    k.referenceFps = OverEdges(bench, [&](int e) { return Fps(bench, r, e); });
+    k.ratio = OverEdges(bench, [&](int e) { return Fps(bench, p, e) / Fps(bench, r, e); });
+    k.worst = 1e9;
+    for (int e = 0; e < edgeCount; ++e) {
+        if (!bench.series[p][e].frameMs.empty()) {
+            k.worst = std::min(k.worst, Fps(bench, p, e) / Fps(bench, r, e));
+        }
+    }
+    k.ofPlain = OverEdges(bench, [&](int e) { return Fps(bench, p, e) / Fps(bench, program, e); });
+    return k;
+}
+
+// Milliseconds a variant's plain frame takes beyond the reference's without the statistics rows,
+// median over the edges: for the reference, what the rows cost it.
+double RowsMs(const Bench& bench, Variant v) {
+    return OverEdges(bench, [&](int e) {
+        return Median(bench.series[v][e].frameMs) - Median(bench.series[noRows][e].frameMs);
+    });
+}
+
+// Heap allocations of the program's variants, or of the reference's kinds, over their frames.
+struct Allocations {
+    uint64_t newCalls = 0, cCalls = 0, frames = 0;
+};
+
+Allocations AllocationsOf(const Bench& bench, bool ofProgram) {
+    Allocations a;
+    for (Variant v = 0; v < empty; ++v) {
+        if (IsProgram(v) == ofProgram) {
+            a.newCalls += bench.newCalls[v];
+            a.cCalls += bench.cCalls[v];
+            a.frames += bench.countedFrames[v];
+        }
+    }
+    return a;
+}
+
 bool WriteCsv(const Bench& bench, const Pair& startUps, const Pair& rebuilds) {
     FILE* out = fopen(bench.options.csv.c_str(), "w");
     if (out == nullptr) {
@@ -373,7 +511,7 @@ bool WriteCsv(const Bench& bench, const Pair& startUps, const Pair& rebuilds) {
                     frameMs);
             fprintf(out, "fps,%s,%d,%zu,%.2f\n", variantNames[v], 1 << e, s.frameMs.size(),
                     1000.0 / frameMs);
-            if (v != empty && v != framebuffer) {
+            if (v != empty && v != framebuffer && v != noRows) {
                 fprintf(out, "copy_ms,%s,%d,%zu,%.4f\n", variantNames[v], 1 << e, s.copyMs.size(),
                         Median(s.copyMs));
             }
@@ -387,26 +525,33 @@ bool WriteCsv(const Bench& bench, const Pair& startUps, const Pair& rebuilds) {
         fprintf(out, "%s,reference,,%zu,%.2f\n", names[i], pairs[i]->reference.size(),
                 Median(pairs[i]->reference));
     }
-    for (const Variant v : {program, reference}) {
-        const unsigned long long frames = bench.countedFrames[v];
-        fprintf(out, "new_per_frame,%s,,%llu,%.4f\n", variantNames[v], frames,
-                PerFrame(bench.newCalls[v], frames));
+    // A row per kind: the medians over the edges, the variant column naming the kind.
+    for (int k = 0; k < kindCount; ++k) {
+        const KindFigures f = FiguresOf(bench, k);
+        fprintf(out, "kind_program_fps,%s,,%d,%.2f\n", kinds[k].name, edgeCount, f.programFps);
+        fprintf(out, "kind_reference_fps,%s,,%d,%.2f\n", kinds[k].name, edgeCount, f.referenceFps);
+        fprintf(out, "kind_ratio,%s,,%d,%.4f\n", kinds[k].name, edgeCount, f.ratio);
+        fprintf(out, "kind_worst_edge_ratio,%s,,%d,%.4f\n", kinds[k].name, edgeCount, f.worst);
+        fprintf(out, "kind_of_plain,%s,,%d,%.4f\n", kinds[k].name, edgeCount, f.ofPlain);
+    }
+    fprintf(out, "rows_ms,reference,,%d,%.4f\n", edgeCount, RowsMs(bench, reference));
+    for (const bool ofProgram : {true, false}) {
+        const Allocations a = AllocationsOf(bench, ofProgram);
+        const char* name = ofProgram ? "program" : "reference";
+        const unsigned long long frames = a.frames;
+        fprintf(out, "new_per_frame,%s,,%llu,%.4f\n", name, frames, PerFrame(a.newCalls, frames));
         if (CAllocationsCounted()) {
-            fprintf(out, "malloc_per_frame,%s,,%llu,%.4f\n", variantNames[v], frames,
-                    PerFrame(bench.cCalls[v], frames));
+            fprintf(out, "malloc_per_frame,%s,,%llu,%.4f\n", name, frames,
+                    PerFrame(a.cCalls, frames));
         }
     }
     return fclose(out) == 0;
 }
 
-double Fps(const Bench& bench, Variant v, int e) {
-    const Series& s = bench.series[v][e];
-    return s.frameMs.empty() ? 0.0 : 1000.0 / Median(s.frameMs);
-}
-
-// The table on standard output; returns the lowest program / reference frame-rate ratio.
-double PrintSummary(const Bench& bench, const Pair& startUps, const Pair& rebuilds) {
-    printf("\nframes per second (median frame time), 800 x 600\n");
+// The tables on standard output; returns the kind whose program / reference frame-rate ratio is
+// the lowest.
+int PrintSummary(const Bench& bench, const Pair& startUps, const Pair& rebuilds) {
+    printf("\nframes per second (median frame time), 800 x 600, no key held\n");
     printf("%6s %9s %9s %7s %9s %9s %11s %9s\n", "edge", "program", "reference", "ratio", "empty",
            "subimage", "framebuffer", "finish");
     double worst = 1e9;
@@ -422,6 +567,24 @@ double PrintSummary(const Bench& bench, const Pair& startUps, const Pair& rebuil
         }
         printf("%9.1f\n", Fps(bench, finished, e));
     }
+    printf("\nevery kind of frame: frames per second and ratios, medians over the 10 texture "
+           "edges\n");
+    printf("%-13s %9s %9s %7s %11s %13s\n", "kind", "program", "reference", "ratio", "worst edge",
+           "of plain");
+    int worstKind = 0;
+    double worstRatio = 1e9;
+    for (int k = 0; k < kindCount; ++k) {
+        const KindFigures f = FiguresOf(bench, k);
+        printf("%-13s %9.1f %9.1f %7.3f %11.3f %13.3f\n", kinds[k].name, f.programFps,
+               f.referenceFps, f.ratio, f.worst, f.ofPlain);
+        if (f.ratio < worstRatio) {
+            worstRatio = f.ratio;
+            worstKind = k;
+        }
+    }
+    printf("the three statistics rows cost the reference %.3f ms a frame (its plain frame "
+           "against the same without them)\n",
+           RowsMs(bench, reference));
     printf("\ncopy time in ms (median): program and reference as each times it, the peer, and "
            "the copy alone between glFinish calls\n");
     printf("%6s %9s %9s %9s %9s\n", "edge", "program", "reference", "subimage", "finish");
@@ -442,21 +605,46 @@ double PrintSummary(const Bench& bench, const Pair& startUps, const Pair& rebuil
            startProgram / startReference);
     printf("%-34s %9.1f %9.1f %7.3f\n", "F1 rebuild to first swap", rebuildProgram,
            rebuildReference, rebuildProgram / rebuildReference);
-    printf("\nheap allocations per frame in steady state, over %llu frames each\n",
-           static_cast<unsigned long long>(bench.countedFrames[program]));
+    const Allocations ofProgram = AllocationsOf(bench, true);
+    const Allocations ofReference = AllocationsOf(bench, false);
+    printf("\nheap allocations per frame in steady state, every kind, over %llu frames each\n",
+           static_cast<unsigned long long>(ofProgram.frames));
     printf("  operator new:                program %.4f, reference %.4f\n",
-           PerFrame(bench.newCalls[program], bench.countedFrames[program]),
-           PerFrame(bench.newCalls[reference], bench.countedFrames[reference]));
+           PerFrame(ofProgram.newCalls, ofProgram.frames),
+           PerFrame(ofReference.newCalls, ofReference.frames));
     if (CAllocationsCounted()) {
         printf("  malloc, calloc and realloc:  program %.4f, reference %.4f (%llu while the "
                "program's window opened)\n",
-               PerFrame(bench.cCalls[program], bench.countedFrames[program]),
-               PerFrame(bench.cCalls[reference], bench.countedFrames[reference]),
+               PerFrame(ofProgram.cCalls, ofProgram.frames),
+               PerFrame(ofReference.cCalls, ofReference.frames),
                static_cast<unsigned long long>(bench.openingCCalls));
     } else {
         printf("  malloc, calloc and realloc:  not counted in this build\n");
     }
-    return worst;
+    return worstKind;
+}
+
+// What each figure of the tables measures, in plain words, before any of them.
+void PrintWhatIsMeasured(const Options& options) {
+    printf("What is measured, in two 800 x 600 windows (the program's and the reference's), "
+           "in turns of %d frames:\n",
+           options.frames);
+    printf("  %-12s %s\n", "program",
+           "the program's own scene and frame code, drawing as vellicor.exe draws");
+    printf("  %-12s %s\n", "reference",
+           "the same GL work written out plainly: the yardstick the program is held to");
+    for (Variant v = empty; v < variantCount; ++v) {
+        printf("  %-12s %s\n", v == noRows ? "no rows" : variantNames[v], peerWords[v - empty]);
+    }
+    printf("Kinds of frame, each drawn by the program and the reference:\n");
+    for (const FrameKind& kind : kinds) {
+        printf("  %-12s %s\n", kind.name, kind.words);
+    }
+    printf("A ratio above 1 means the program is faster than the reference.\n");
+    if (options.quick) {
+        printf("--quick: only a few frames of each, to show that everything runs; its figures "
+               "mean nothing.\n");
+    }
 }
 
 bool DataPresent() {
@@ -479,6 +667,7 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->frames = 2;
             options->startups = 1;
             options->rebuilds = 1;
+            options->quick = true;
         } else if (strcmp(argv[i], "--csv") == 0 && hasValue) {
             options->csv = argv[++i];
         } else if (strcmp(argv[i], "--rounds") == 0 && hasValue) {
@@ -531,6 +720,7 @@ int Run(int argc, char** argv) {
         return 1;
     }
     bench.hasFramebuffers = ReferenceHasFramebuffers();
+    PrintWhatIsMeasured(bench.options);
     printf("frame_bench: %d rounds of %d frames per variant and edge\n", bench.options.rounds,
            bench.options.frames);
     fflush(stdout);
@@ -556,9 +746,11 @@ int Run(int argc, char** argv) {
         fprintf(stderr, "frame_bench: cannot write %s\n", bench.options.csv.c_str());
         return 1;
     }
-    const double worst = PrintSummary(bench, startUps, rebuilds);
+    const int worst = PrintSummary(bench, startUps, rebuilds);
     printf("figures written to %s\n", bench.options.csv.c_str());
-    printf("program / plain reference frame rate: %.3f at worst\n", worst);
+    printf("program / plain reference frame rate: %.3f for the worst kind of frame (%s), median "
+           "over the texture edges\n",
+           FiguresOf(bench, worst).ratio, kinds[worst].name);
     return 0;
 }
 

@@ -163,7 +163,12 @@ double Now(const PlainReference& reference) {
 }
 
 void DrawGlobe(PlainReference* r, int edge) {
-    glEnable(GL_LIGHTING);
+    if (!r->keys.unlit) {
+        glEnable(GL_LIGHTING);
+    }
+    if (r->keys.wireframe) {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    }
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(45.0, 1.0, 0.1, 100.0);
@@ -242,6 +247,9 @@ void DrawCube(const PlainReference& r) {
     glViewport(0, 0, clientWidth, clientHeight);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (r.keys.wireframe) {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    }
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(45.0, static_cast<double>(clientWidth) / clientHeight, 0.1, 100.0);
@@ -262,11 +270,81 @@ void DrawCube(const PlainReference& r) {
     glEnd();
 }
 
-void PrintRow(const PlainReference& r, int row, const char* text) {
+// The copy just made, flat and unlit at its real size, 10 pixels in from the lower-left corner.
+void DrawPreview(int edge) {
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glTranslatef(0.0f, static_cast<float>(584 - 16 * row), 0.0f);
-    glListBase(r.glyphLists - 32);
+    glOrtho(0, clientWidth, 0, clientHeight, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2i(10, 10);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2i(10 + edge, 10);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2i(10 + edge, 10 + edge);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2i(10, 10 + edge);
+    glEnd();
+}
+
+void PrintRow(const PlainReference& r, int column, int row, const char* text, int set) {
+    glLoadIdentity();
+    glTranslatef(static_cast<float>(11 * column), static_cast<float>(584 - 16 * row), 0.0f);
+    glListBase(r.glyphLists + 128u * static_cast<GLuint>(set) - 32u);
     glCallLists(static_cast<GLsizei>(strlen(text)), GL_BYTE, text);
+}
+
+struct HelpLine {
+    int row, column, set;
+    const char* english;
+    const char* slovak;
+};
+
+const HelpLine helpLines[] = {
+    {3, 15, 0, "Program: Vellicor", "Program: Vellicor"},
+    {4, 8, 0, "Programmer: the Vellicor developers, vellicor.example.org",
+     "Naprogramoval: the Vellicor developers, vellicor.example.org"},
+    {5, 10, 0, "Controls:", "Pouzivane klavesy:"},
+    {6, 15, 1, "P - on/off wire frame", "P - zapne/vypne zobrazovanie ciar"},
+    {7, 15, 1, "L - on/off lighting", "L - zapne/vypne svetlo"},
+    {8, 15, 1, "T - show maked texture", "T - zobrazy vytvorenu texturu"},
+    {9, 15, 1, "0,1,..,9 - set size of texture on 2^key",
+     "0,1,..,9 - nastavuje velkost textury na 2^klavesu"},
+    {10, 15, 1, "1. row - FPS", "1. riadok - FPS"},
+    {11, 15, 1, "2. row - time to copy screen to texture",
+     "2. riadok - cas potrebny na skopirovanie do textury"},
+    {12, 15, 1, "3. row - size of texture", "3. riadok - velkost textury"},
+    {13, 15, 1, "H - help", "H - help"},
+};
+
+// The dark quad, then each line printed by its glyph lists, the credit line tinted.
+void DrawHelp(const PlainReference& r) {
+    glDisable(GL_TEXTURE_2D);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.6f);
+    glLoadIdentity();
+    glBegin(GL_QUADS);
+    glVertex2i(80, 400);
+    glVertex2i(800, 400);
+    glVertex2i(800, 555);
+    glVertex2i(80, 555);
+    glEnd();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_COLOR);
+    glEnable(GL_TEXTURE_2D);
+    for (const HelpLine& line : helpLines) {
+        if (line.row == 4) {
+            glColor3f(0.9f, 0.9f, 1.0f);
+        }
+        PrintRow(r, line.column, line.row, r.keys.english ? line.english : line.slovak, line.set);
+        if (line.row == 4) {
+            glColor3f(1.0f, 1.0f, 1.0f);
+        }
+    }
 }
 
 void DrawText(const PlainReference& r, double copySeconds, int edge) {
@@ -279,13 +357,18 @@ void DrawText(const PlainReference& r, double copySeconds, int edge) {
     glLoadIdentity();
     glOrtho(0, clientWidth, 0, clientHeight, -1, 1);
     glMatrixMode(GL_MODELVIEW);
-    char text[32];
-    snprintf(text, sizeof text, "%.4g", r.framesPerSecond);
-    PrintRow(r, 0, text);
-    snprintf(text, sizeof text, "%.4g ms", copySeconds * 1000.0);
-    PrintRow(r, 1, text);
-    snprintf(text, sizeof text, "%d.", edge);
-    PrintRow(r, 2, text);
+    if (!r.keys.noRows) {
+        char text[32];
+        snprintf(text, sizeof text, "%.4g", r.framesPerSecond);
+        PrintRow(r, 0, 0, text, 0);
+        snprintf(text, sizeof text, "%.4g ms", copySeconds * 1000.0);
+        PrintRow(r, 0, 1, text, 0);
+        snprintf(text, sizeof text, "%d.", edge);
+        PrintRow(r, 0, 2, text, 0);
+    }
+    if (r.keys.help) {
+        DrawHelp(r);
+    }
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
 }
@@ -419,6 +502,9 @@ void DrawReferenceFrame(PlainReference* r, GlobeCopy copy, int edge, double* cop
     }
     *copySeconds = copyEnd - copyStart;
     DrawCube(*r);
+    if (r->keys.preview) {
+        DrawPreview(edge);
+    }
     DrawText(*r, *copySeconds, edge);
     SwapBuffers(r->dc);
     // The same rate estimate drives the motion as in the program: the last frame's.

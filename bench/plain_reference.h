@@ -14,6 +14,16 @@ enum class GlobeCopy {
     FinishedTexImage, // glCopyTexImage2D with glFinish before and after, inside the timing
 };
 
+// What the user holds or has switched, as the reference draws it.
+struct FrameKeys {
+    bool preview = false;   // T held: the copy shown flat at (10, 10)
+    bool help = false;      // H held: the help panel
+    bool english = true;    // the panel's language
+    bool wireframe = false; // P switched on: the globe in lines
+    bool unlit = false;     // L switched off: no lighting
+    bool noRows = false;    // the three statistics rows left out, to show what they cost
+};
+
 struct PlainReference {
     HWND window = nullptr;
     HDC dc = nullptr;
@@ -35,6 +45,7 @@ struct PlainReference {
     float tilt = 0.0f;
     float framesPerSecond = 200.0f;
     double secondsPerTick = 0.0;
+    FrameKeys keys;
 };
 
 // Opens an 800 x 600 client window at (x, y) with its own class, a context current on it, both
@@ -48,8 +59,8 @@ void UseReference(const PlainReference& reference);
 // Whether the context has the framebuffer-object entry points (EXT or ARB).
 bool ReferenceHasFramebuffers();
 
-// One frame at the given edge, swapped; the copy's seconds go to *copySeconds (0 for the
-// framebuffer, which has no copy).
+// One frame at the given edge with reference->keys, swapped; the copy's seconds go to *copySeconds
+// (0 for the framebuffer, which has no copy).
 void DrawReferenceFrame(PlainReference* reference, GlobeCopy copy, int edge, double* copySeconds);
 // Clear and swap: the ceiling of any frame.
 void DrawEmptyFrame(PlainReference* reference);

@@ -1,7 +1,7 @@
 # Draws the benchmark's SVG plots from its CSV files:
 #   gnuplot -e "dir='build/bench'" bench/plot.gp
-# frames.svg and copy_time.svg from frame_bench.csv, decode.svg from bmp_bench.csv (left out
-# with decode=0, for a folder holding only the frame benchmark's figures).
+# frames.svg, kinds.svg and copy_time.svg from frame_bench.csv, decode.svg from bmp_bench.csv
+# (left out with decode=0, for a folder holding only the frame benchmark's figures).
 if (!exists("dir")) dir = "build/bench"
 if (!exists("decode")) decode = 1
 frames = dir . "/frame_bench.csv"
@@ -21,7 +21,7 @@ title_of(i) = i == 1 ? "program" : i == 2 ? "plain reference" : i == 3 ? "empty 
     i == 4 ? "glCopyTexSubImage2D" : i == 5 ? "framebuffer object" : "copy between glFinish"
 
 set output dir . "/frames.svg"
-set title "Frames per second, 800 x 600 window"
+set title "Frames per second, 800 x 600 window, no key held"
 set ylabel "frames per second"
 set yrange [0:*]
 plot for [i=1:words(variants)] frames using 3:(pick("fps", word(variants, i))) \
@@ -35,6 +35,30 @@ set title "Copy time, median"
 set ylabel "milliseconds"
 plot for [i=1:words(copies)] frames using 3:(pick("copy_ms", word(copies, i))) \
     with linespoints pointtype 7 title copy_title(i)
+
+# The kinds of frame: one pair of bars per kind, program and reference side by side.
+kindnames = "plain help-english help-slovak preview wireframe unlit"
+kind_x(n) = sum [i=1:words(kindnames)] (word(kindnames, i) eq n ? i : 0)
+kind_pick(m) = strcol(1) eq m ? column(5) : NaN
+set output dir . "/kinds.svg"
+unset logscale x
+set xrange [0.4:words(kindnames) + 0.6]
+set xtics ()
+set for [i=1:words(kindnames)] xtics add (word(kindnames, i) i)
+set title "Every kind of frame: frames per second, median over the texture edges"
+set xlabel "kind of frame"
+set ylabel "frames per second"
+set yrange [0:*]
+set style fill solid 0.8 border -1
+set boxwidth 0.35
+set key inside right top
+set grid noxtics ytics
+plot frames using (kind_x(strcol(2)) - 0.18):(kind_pick("kind_program_fps")) with boxes \
+         title "program", \
+     frames using (kind_x(strcol(2)) + 0.18):(kind_pick("kind_reference_fps")) with boxes \
+         title "plain reference"
+set xtics autofreq
+set grid xtics ytics
 
 if (decode) {
     set output dir . "/decode.svg"

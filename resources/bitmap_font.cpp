@@ -4,6 +4,49 @@
 
 #include "resources/texture_loader.h"
 
+namespace {
+
+// A glyph's cell of the 16 x 16 sheet in texture coordinates: multiples of 1/16, exact in
+// floating point.
+struct GlyphCell {
+    float s0, s1, tTop, tBottom;
+};
+
+GlyphCell CellOf(int glyph) {
+    GlyphCell cell;
+    cell.s0 = static_cast<float>(glyph % 16) / 16.0f;
+    cell.s1 = cell.s0 + 1.0f / 16.0f;
+    cell.tTop = 1.0f - static_cast<float>(glyph / 16) / 16.0f;
+    cell.tBottom = cell.tTop - 1.0f / 16.0f;
+    return cell;
+}
+
+// A glyph quad's corners in drawing order: lower left, lower right, upper right, upper left.
+struct QuadCorner {
+    bool right, top;
+};
+const QuadCorner quadCorners[4] = {{false, false}, {true, false}, {true, true}, {false, true}};
+
+// The glyph that Print draws for a byte in a set (already limited to 1 at most), or -1 for a
+// byte that names none of the 256 lists and so neither draws nor advances.
+int GlyphOf(char byte, int set) {
+    const long long glyph = 128LL * set - 32 + static_cast<signed char>(byte);
+    return glyph >= 0 && glyph < 256 ? static_cast<int>(glyph) : -1;
+}
+
+// a times b for column-major 4 x 4 matrices, each sum taken left to right in single precision,
+// the way the GL combines its projection and modelview.
+void Multiply(const GLfloat a[16], const GLfloat b[16], GLfloat product[16]) {
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            product[4 * j + i] = a[i] * b[4 * j] + a[4 + i] * b[4 * j + 1] +
+                                 a[8 + i] * b[4 * j + 2] + a[12 + i] * b[4 * j + 3];
+        }
+    }
+}
+
+} // namespace
+
 BitmapFont::BitmapFont(const char* sheetPath, int* failed) {
     const int loaded = LoadLinearTexture(sheetPath, &sheetTexture);
     *failed = loaded ? 0 : 1;
@@ -13,23 +56,13 @@ BitmapFont::BitmapFont(const char* sheetPath, int* failed) {
     listBase = glGenLists(256);
     glBindTexture(GL_TEXTURE_2D, sheetTexture);
     for (int glyph = 0; glyph < 256; ++glyph) {
-        const int column = glyph % 16;
-        const int row = glyph / 16;
-        // Multiples of 1/16: exact in floating point.
-        const float s0 = static_cast<float>(column) / 16.0f;
-        const float s1 = s0 + 1.0f / 16.0f;
-        const float tTop = 1.0f - static_cast<float>(row) / 16.0f;
-        const float tBottom = tTop - 1.0f / 16.0f;
+        const GlyphCell cell = CellOf(glyph);
         glNewList(listBase + static_cast<GLuint>(glyph), GL_COMPILE);
         glBegin(GL_QUADS);
-        glTexCoord2f(s0, tBottom);
-        glVertex2i(0, 0);
-        glTexCoord2f(s1, tBottom);
-        glVertex2i(16, 0);
-        glTexCoord2f(s1, tTop);
-        glVertex2i(16, 16);
-        glTexCoord2f(s0, tTop);
-        glVertex2i(0, 16);
+        for (const QuadCorner& corner : quadCorners) {
+            glTexCoord2f(corner.right ? cell.s1 : cell.s0, corner.top ? cell.tTop : cell.tBottom);
+            glVertex2i(corner.right ? 16 : 0, corner.top ? 16 : 0);
+        }
         glEnd();
         // The advance is part of each glyph, so a whole string is one glCallLists.
         glTranslatef(11.0f, 0.0f, 0.0f);
@@ -79,4 +112,49 @@ void BitmapFont::End() {
     glPopMatrix();
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
+}
+
+void BitmapFont::BeginLaidOut() {
+    glGetFloatv(GL_PROJECTION_MATRIX, laidOutProjection);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void BitmapFont::LayOut(int column, int row, const char* text, int set) const {
+    if (set > 1) {
+        set = 1;
+    }
+    // The modelview of each glyph as Print leaves it: the row's translation, then 11 units per
+    // glyph drawn before it; whole numbers, exact in single precision.
+    GLfloat modelview[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    modelview[12] = static_cast<float>(11 * column);
+    modelview[13] = static_cast<float>(584 - 16 * row);
+    for (const char* byte = text; *byte != '\0'; ++byte) {
+        const int glyph = GlyphOf(*byte, set);
+        if (glyph < 0) {
+            continue;
+        }
+        GLfloat toClip[16];
+        Multiply(laidOutProjection, modelview, toClip);
+        const GlyphCell cell = CellOf(glyph);
+        for (const QuadCorner& corner : quadCorners) {
+            const float x = corner.right ? 16.0f : 0.0f;
+            const float y = corner.top ? 16.0f : 0.0f;
+            GLfloat clip[4];
+            for (int i = 0; i < 4; ++i) {
+                clip[i] = toClip[i] * x + toClip[4 + i] * y + toClip[12 + i];
+            }
+            glTexCoord2f(corner.right ? cell.s1 : cell.s0, corner.top ? cell.tTop : cell.tBottom);
+            glVertex4f(clip[0], clip[1], clip[2], clip[3]);
+        }
+        modelview[12] += 11.0f;
+    }
+}
+
+void BitmapFont::EndLaidOut() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(laidOutProjection);
+    glMatrixMode(GL_MODELVIEW);
 }

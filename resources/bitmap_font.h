@@ -22,6 +22,17 @@ class BitmapFont {
     // Leaves the overlay: both matrices restored, depth test on, blending off.
     void End();
 
+    // Text laid out ahead, for drawing many glyphs in one batch of quads, between Begin and End.
+    // BeginLaidOut keeps the current projection and loads identity into both matrices; LayOut
+    // then gives, inside the caller's glBegin(GL_QUADS) and glEnd (or a display list of them),
+    // the quads that Print(column, row, text, set) draws, each corner already in clip
+    // coordinates as the GL computes them from that projection and the glyph's translation, so
+    // the pixels are Print's; EndLaidOut loads the projection back, the modelview at identity.
+    void BeginLaidOut();
+    void LayOut(int column, int row, const char* text, int set) const;
+    void EndLaidOut();
+
     GLuint listBase = 0;
     GLuint sheetTexture = 0;
+    GLfloat laidOutProjection[16] = {}; // column-major, as BeginLaidOut found it
 };

@@ -1,5 +1,6 @@
 #include "scene/scene.h"
 
+#include <initializer_list>
 #include <new>
 
 #include "app/display_window.h"
@@ -21,7 +22,7 @@ static void LoadOverlayProjection() {
 Scene::Scene()
     : font(nullptr), frameTimer(), copyTimer(), globeTexture(0), targetTexture(0),
       framesPerSecond(200.0f), fpsTime(0.0f), fpsFrames(0.0f), displayedFps(0.0f), lightingOn(true),
-      wireframeOn(false), viewportWidth(0), viewportHeight(0) {
+      wireframeOn(false), viewportWidth(0), viewportHeight(0), helpPanelLists{0, 0}, globeList(0) {
     if (LoadMipmappedTexture("data/earth.bmp", &globeTexture) == 0) {
         sceneInitFailed = 1;
         return;
@@ -37,6 +38,11 @@ Scene::Scene()
 }
 
 Scene::~Scene() {
+    for (const GLuint list : {helpPanelLists[0], helpPanelLists[1], globeList}) {
+        if (list != 0) {
+            glDeleteLists(list, 1);
+        }
+    }
     delete font;
     glDeleteTextures(1, &globeTexture);
     glDeleteTextures(1, &targetTexture);

@@ -69,6 +69,11 @@ class Scene {
     bool wireframeOn;
     int viewportWidth;
     int viewportHeight; // as reported, 0 included
+    // The help panel's text, one display list per language (English, Slovak), compiled when
+    // first shown; 0 until then.
+    GLuint helpPanelLists[2];
+    // The globe's strips, compiled in the first frame; 0 until then.
+    GLuint globeList;
 
   private:
     void DrawHelpPanel();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark: the native BMP readers, then the frame benchmark under Wine on a private
-# display. Writes CSV files and SVG plots under build/bench/, prints the tables, and ends with the
-# program / plain reference frame-rate ratio at its worst edge.
+# display. Writes CSV files and SVG plots under build/bench/ (the plots also to docs/), prints the
+# tables, and ends with the program / plain reference frame-rate ratio of the worst kind of frame.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -52,8 +52,12 @@ wine build/windows/frame_bench.exe --csv $out/frame_bench.csv >$out/frame_bench.
 session_stop
 
 gnuplot -e "dir='$out'" bench/plot.gp
+# The README shows the plots of the last run.
+for plot in frames kinds copy_time decode; do
+    cp $out/$plot.svg docs/bench_$plot.svg
+done
 echo
 # The frame benchmark's table without its figure of merit, which ends this run.
 grep -v '^program / plain reference frame rate' $out/frame_bench.txt | tr -d '\r'
-echo "plots: $out/frames.svg $out/copy_time.svg $out/decode.svg"
+echo "plots: $out/frames.svg $out/kinds.svg $out/copy_time.svg $out/decode.svg (copied to docs/)"
 grep '^program / plain reference frame rate' $out/frame_bench.txt | tr -d '\r'

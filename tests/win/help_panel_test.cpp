@@ -1,8 +1,11 @@
 // The help panel over a known background: every row's text, cell, glyph set and colour in both
-// languages, the dark quad's corners, and the glyphs' blending over it.
+// languages, the dark quad's corners, and the glyphs' blending over it; and the whole frame,
+// statistics rows and panel, against the same text printed glyph by glyph through the font.
 #include "tests/win/scene_fixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -11,6 +14,8 @@
 #include "app/settings.h"
 #include "app/window_procedure.h"
 #include "resources/bitmap_font.h"
+#include "scene/number_text.h"
+#include "scene/timer_clocks.h"
 
 namespace {
 
@@ -132,6 +137,113 @@ TEST_F(SceneTest, HelpPanelRowsQuadAndBlendingInBothLanguages) {
         }
         KeyTable['H'] = 0;
     }
+}
+
+// A counter that never moves: every interval is 0, so the angles stay, the copy reads 0 ms and the
+// displayed rate keeps what the test gave it.
+BOOL WINAPI FrozenCounter(LARGE_INTEGER* count) {
+    count->QuadPart = 1000;
+    return TRUE;
+}
+
+// The overlay as the font prints it glyph by glyph, one list per glyph: the statistics rows,
+// then with help the dark quad and every panel row in its colour.
+void PrintOverlayByGlyph(Scene* scene, bool help, bool english) {
+    BitmapFont* font = scene->font;
+    font->Begin();
+    FormatNumberText(scene->displayedFps, scene->textBuffer);
+    font->Print(0, 0, scene->textBuffer, 0);
+    FormatNumberText(static_cast<double>(copyTime) * 1000.0, scene->textBuffer);
+    std::strcat(scene->textBuffer, " ms");
+    font->Print(0, 1, scene->textBuffer, 0);
+    FormatNumberText(textureSize, scene->textBuffer);
+    font->Print(0, 2, scene->textBuffer, 0);
+    if (help) {
+        glDisable(GL_TEXTURE_2D);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glColor4f(0, 0, 0, 0.6f);
+        glLoadIdentity();
+        glBegin(GL_QUADS);
+        glVertex2i(80, 400);
+        glVertex2i(800, 400);
+        glVertex2i(800, 555);
+        glVertex2i(80, 555);
+        glEnd();
+        glColor4f(1, 1, 1, 1);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_COLOR);
+        glEnable(GL_TEXTURE_2D);
+        for (const ExpectedRow& row : expectedRows) {
+            glColor3f(row.red, row.green, row.blue);
+            font->Print(row.column, row.row, english ? row.english : row.slovak, row.set);
+        }
+        glColor3f(1, 1, 1);
+    }
+    font->End();
+}
+
+// Puts the real clocks back however the test ends.
+struct RealClocksAfterwards {
+    TimerClocksRecord real = timerClocks;
+    ~RealClocksAfterwards() { timerClocks = real; }
+};
+
+TEST_F(SceneTest, OverlayPixelsMatchTheTextPrintedGlyphByGlyph) {
+    const RealClocksAfterwards restore;
+    timerClocks.queryCounter = FrozenCounter;
+    MakeScene();
+    struct Case {
+        const char* name;
+        bool help, english;
+    };
+    const Case cases[] = {
+        {"statistics rows", false, true},
+        {"English help panel", true, true},
+        {"Slovak help panel", true, false},
+    };
+    for (const Case& c : cases) {
+        DisplaySettings.english = c.english ? 1 : 0;
+        KeyTable['H'] = c.help ? 1 : 0;
+        std::vector<unsigned char> frames[2];
+        for (int printed = 0; printed < 2; ++printed) {
+            Rewind();
+            textureSize = 64;
+            scene->displayedFps = 1234.5f; // "1235"
+            scene->ApplySceneKeys();
+            scene->DrawGlobePass();
+            scene->CopyGlobe();
+            scene->DrawCubePass();
+            scene->BeginOverlay();
+            glDisable(GL_LIGHTING);
+            if (printed == 0) {
+                scene->DrawOverlay();
+            } else {
+                PrintOverlayByGlyph(scene, c.help, c.english);
+            }
+            frames[printed] = context.Pixels(0, 0, 800, 600);
+        }
+        int differing = 0;
+        int largest = 0;
+        int firstAt = -1;
+        for (size_t k = 0; k < frames[0].size(); k += 3) {
+            int most = 0;
+            for (size_t channel = k; channel < k + 3; ++channel) {
+                most = std::max(most, std::abs(frames[0][channel] - frames[1][channel]));
+            }
+            if (most > 0) {
+                ++differing;
+                if (firstAt < 0) {
+                    firstAt = static_cast<int>(k / 3);
+                }
+            }
+            largest = std::max(largest, most);
+        }
+        std::printf("%s: %d of 800 x 600 pixels differ at all, by at most %d\n", c.name, differing,
+                    largest);
+        EXPECT_LE(largest, 1) << c.name << ": " << differing
+                              << " pixels differ from the text printed glyph by glyph, by up to "
+                              << largest << ", first at " << firstAt % 800 << "," << firstAt / 800;
+    }
+    KeyTable['H'] = 0;
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/display_window.h"
+#include "app/settings.h"
+#include "app/window_procedure.h"
 #include "tests/win/allocation_counter.h"
 
 namespace fs = std::filesystem;
@@ -22,13 +24,20 @@ int LiveGlNames() {
     return live;
 }
 
-// Builds and deletes a scene, with a frame drawn when it is ready; true when it was ready.
+// Builds and deletes a scene, with a frame drawn when it is ready and one with the help panel in
+// each language; true when it was ready.
 bool SceneCycle(MessageRecorder& messages) {
     sceneInitFailed = 0;
     Scene* scene = new Scene();
     const bool ready = sceneInitFailed == 0;
     if (ready) {
         scene->DrawFrame();
+        KeyTable['H'] = 1;
+        for (const int english : {1, 0}) {
+            DisplaySettings.english = english;
+            scene->DrawFrame();
+        }
+        KeyTable['H'] = 0;
     }
     delete scene;
     messages.Clear();

@@ -95,7 +95,7 @@ TEST_F(SceneTest, HelpPanelRowsQuadAndBlendingInBothLanguages) {
         scene->BeginOverlay();
         glDisable(GL_LIGHTING);
         DisplaySettings.english = english ? 1 : 0;
-        KeyTable['H'] = 1;
+        KeyTable[keyH] = 1;
         scene->DrawOverlay();
         const std::vector<unsigned char> panel = context.Pixels(0, areaBottom, 800, areaHeight);
 
@@ -135,7 +135,7 @@ TEST_F(SceneTest, HelpPanelRowsQuadAndBlendingInBothLanguages) {
             ADD_FAILURE() << language << ": " << what << " differs in " << count
                           << " values, first " << firstWrong[what];
         }
-        KeyTable['H'] = 0;
+        KeyTable[keyH] = 0;
     }
 }
 
@@ -202,7 +202,7 @@ TEST_F(SceneTest, OverlayPixelsMatchTheTextPrintedGlyphByGlyph) {
     };
     for (const Case& c : cases) {
         DisplaySettings.english = c.english ? 1 : 0;
-        KeyTable['H'] = c.help ? 1 : 0;
+        KeyTable[keyH] = c.help ? 1 : 0;
         std::vector<unsigned char> frames[2];
         for (int printed = 0; printed < 2; ++printed) {
             Rewind();
@@ -243,7 +243,7 @@ TEST_F(SceneTest, OverlayPixelsMatchTheTextPrintedGlyphByGlyph) {
                               << " pixels differ from the text printed glyph by glyph, by up to "
                               << largest << ", first at " << firstAt % 800 << "," << firstAt / 800;
     }
-    KeyTable['H'] = 0;
+    KeyTable[keyH] = 0;
 }
 
 } // namespace

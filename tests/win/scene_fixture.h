@@ -25,6 +25,9 @@ class SceneTest : public ::testing::Test {
     Scene* scene = nullptr;
 };
 
+// Virtual-key codes of the scene's letter keys: a letter key's code is its capital.
+constexpr int keyH = 'H', keyL = 'L', keyP = 'P', keyT = 'T';
+
 // The image of texture object 0, rows bottom-up, packed RGB.
 std::vector<unsigned char> CopiedImage(int* width, int* height);
 

@@ -239,7 +239,7 @@ TEST_F(SceneTest, LightingKeyActsInItsOwnFrame) {
     for (bool pressed : {false, true}) {
         Rewind();
         spinAngle = 45.0f - 9.0f / 200.0f;
-        KeyTable['L'] = pressed ? 1 : 0;
+        KeyTable[keyL] = pressed ? 1 : 0;
         scene->DrawFrame();
         EXPECT_EQ(scene->lightingOn, !pressed);
         const double share = BackgroundShare(context.Pixels(0, 0, 800, 600));
@@ -255,7 +255,7 @@ TEST_F(SceneTest, LightingKeyActsInItsOwnFrame) {
 TEST_F(SceneTest, WireframeDrawsTheGlobeAsLinesOnAFilledCube) {
     MakeScene();
     for (bool pressed : {false, true}) {
-        KeyTable['P'] = pressed ? 1 : 0;
+        KeyTable[keyP] = pressed ? 1 : 0;
         Rewind();
         scene->DrawFrame();
         EXPECT_EQ(scene->wireframeOn, pressed);
@@ -276,7 +276,7 @@ TEST_F(SceneTest, WireframeDrawsTheGlobeAsLinesOnAFilledCube) {
 
 TEST_F(SceneTest, PreviewShowsTheCopyAtItsRealSize) {
     MakeScene();
-    KeyTable['T'] = 1;
+    KeyTable[keyT] = 1;
     for (int size : {256, 32, 1}) {
         textureSize = size;
         scene->DrawFrame();
@@ -305,11 +305,11 @@ TEST_F(SceneTest, HelpPanelDarkensToFortyPercent) {
     const int height = 8;
     for (int english : {1, 0}) {
         DisplaySettings.english = english;
-        KeyTable['H'] = 0;
+        KeyTable[keyH] = 0;
         Rewind();
         scene->DrawFrame();
         const std::vector<unsigned char> plain = context.Pixels(x, y, width, height);
-        KeyTable['H'] = 1;
+        KeyTable[keyH] = 1;
         Rewind();
         scene->DrawFrame();
         const std::vector<unsigned char> darkened = context.Pixels(x, y, width, height);
@@ -324,7 +324,7 @@ TEST_F(SceneTest, HelpPanelDarkensToFortyPercent) {
         EXPECT_LE(worst, 2) << english;
         // Just below the panel nothing is darkened.
         EXPECT_EQ(context.Pixels(x, y - 4, width, 4), [&] {
-            KeyTable['H'] = 0;
+            KeyTable[keyH] = 0;
             Rewind();
             scene->DrawFrame();
             return context.Pixels(x, y - 4, width, 4);

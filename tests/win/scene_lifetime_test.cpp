@@ -32,12 +32,12 @@ bool SceneCycle(MessageRecorder& messages) {
     const bool ready = sceneInitFailed == 0;
     if (ready) {
         scene->DrawFrame();
-        KeyTable['H'] = 1;
+        KeyTable[keyH] = 1;
         for (const int english : {1, 0}) {
             DisplaySettings.english = english;
             scene->DrawFrame();
         }
-        KeyTable['H'] = 0;
+        KeyTable[keyH] = 0;
     }
     delete scene;
     messages.Clear();

@@ -186,9 +186,9 @@ TEST_F(SceneTest, StateThatAFrameLeaves) {
     MakeScene();
     // A resized window, the panel, wireframe and the preview all change state on the way.
     scene->Resize(400, 300);
-    KeyTable['H'] = 1;
-    KeyTable['T'] = 1;
-    KeyTable['P'] = 1;
+    KeyTable[keyH] = 1;
+    KeyTable[keyT] = 1;
+    KeyTable[keyP] = 1;
     for (int frame = 0; frame < 2; ++frame) {
         scene->DrawFrame();
         EXPECT_FALSE(Enabled(GL_LIGHTING));
@@ -208,9 +208,9 @@ TEST_F(SceneTest, StateThatAFrameLeaves) {
         EXPECT_EQ(Integer(GL_MODELVIEW_STACK_DEPTH), 1);
     }
     EXPECT_TRUE(scene->wireframeOn);
-    EXPECT_EQ(KeyTable['P'], 0);
-    EXPECT_EQ(KeyTable['H'], 1);
-    EXPECT_EQ(KeyTable['T'], 1);
+    EXPECT_EQ(KeyTable[keyP], 0);
+    EXPECT_EQ(KeyTable[keyH], 1);
+    EXPECT_EQ(KeyTable[keyT], 1);
     EXPECT_EQ(scene->viewportWidth, 400);
     EXPECT_EQ(scene->viewportHeight, 300);
 }
@@ -218,27 +218,27 @@ TEST_F(SceneTest, StateThatAFrameLeaves) {
 TEST_F(SceneTest, SceneKeys) {
     MakeScene();
     const int english = DisplaySettings.english;
-    KeyTable['L'] = 1;
+    KeyTable[keyL] = 1;
     scene->DrawFrame();
     EXPECT_FALSE(scene->lightingOn);
-    EXPECT_EQ(KeyTable['L'], 0);
+    EXPECT_EQ(KeyTable[keyL], 0);
     scene->DrawFrame(); // the flag was cleared: one press, one toggle
     EXPECT_FALSE(scene->lightingOn);
 
-    KeyTable['L'] = 1;
+    KeyTable[keyL] = 1;
     KeyTable[VK_CONTROL] = 1;
     scene->DrawFrame();
     EXPECT_FALSE(scene->lightingOn);
     EXPECT_EQ(DisplaySettings.english, !english);
-    EXPECT_EQ(KeyTable['L'], 0);
+    EXPECT_EQ(KeyTable[keyL], 0);
     EXPECT_EQ(KeyTable[VK_CONTROL], 1);
     KeyTable[VK_CONTROL] = 0;
 
-    KeyTable['P'] = 1;
+    KeyTable[keyP] = 1;
     scene->DrawFrame();
     EXPECT_TRUE(scene->wireframeOn);
-    EXPECT_EQ(KeyTable['P'], 0);
-    KeyTable['P'] = 1;
+    EXPECT_EQ(KeyTable[keyP], 0);
+    KeyTable[keyP] = 1;
     scene->DrawFrame();
     EXPECT_FALSE(scene->wireframeOn);
 }

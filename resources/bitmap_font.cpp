@@ -69,13 +69,10 @@ void BitmapFont::FindBlankGlyphs() {
     if (width <= 0 || height <= 0) {
         return;
     }
-    // The sheet as the GL holds it; row 0 is at t = 0.
-    std::vector<unsigned char> texels(static_cast<size_t>(width) * height * 3);
-    GLint alignment = 4;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    // The sheet as the GL holds it, row 0 at t = 0; rows of four-byte texels are packed at the
+    // default alignment. The alpha the GL adds is not sampled into the colour.
+    std::vector<unsigned char> texels(static_cast<size_t>(width) * height * 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
     for (int glyph = 0; glyph < 256; ++glyph) {
         const GlyphCell cell = CellOf(glyph);
         int left, right, bottom, top;
@@ -83,8 +80,8 @@ void BitmapFont::FindBlankGlyphs() {
         SampledTexels(cell.tBottom, cell.tTop, height, &bottom, &top);
         bool black = true;
         for (int y = bottom; y <= top && black; ++y) {
-            const unsigned char* texel = &texels[(static_cast<size_t>(y) * width + left) * 3];
-            for (int x = left; x <= right && black; ++x, texel += 3) {
+            const unsigned char* texel = &texels[(static_cast<size_t>(y) * width + left) * 4];
+            for (int x = left; x <= right && black; ++x, texel += 4) {
                 black = texel[0] == 0 && texel[1] == 0 && texel[2] == 0;
             }
         }

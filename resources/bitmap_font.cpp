@@ -1,6 +1,8 @@
 #include "resources/bitmap_font.h"
 
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "resources/texture_loader.h"
 
@@ -45,7 +47,47 @@ void Multiply(const GLfloat a[16], const GLfloat b[16], GLfloat product[16]) {
     }
 }
 
+// The texels a quad over [from, to] of a texture coordinate can sample, one axis of a texture of
+// size texels, as the first and last index: linear filtering reads the two texels around the
+// coordinate's texel position less one half, so a cell's ring of neighbours counts. Indices
+// beyond the texture are clamped to its edge, which the cell itself holds; what clamping adds
+// beyond it is the border colour, black.
+void SampledTexels(float from, float to, int size, int* first, int* last) {
+    *first = static_cast<int>(std::floor(from * static_cast<float>(size) - 0.5f));
+    *last = static_cast<int>(std::floor(to * static_cast<float>(size) - 0.5f)) + 1;
+    *first = *first < 0 ? 0 : *first;
+    *last = *last > size - 1 ? size - 1 : *last;
+}
+
 } // namespace
+
+void BitmapFont::FindBlankGlyphs() {
+    GLint width = 0;
+    GLint height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    // The sheet as the GL holds it, row 0 at t = 0; rows of four-byte texels are packed at the
+    // default alignment. The alpha the GL adds is not sampled into the colour.
+    std::vector<unsigned char> texels(static_cast<size_t>(width) * height * 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    for (int glyph = 0; glyph < 256; ++glyph) {
+        const GlyphCell cell = CellOf(glyph);
+        int left, right, bottom, top;
+        SampledTexels(cell.s0, cell.s1, width, &left, &right);
+        SampledTexels(cell.tBottom, cell.tTop, height, &bottom, &top);
+        bool black = true;
+        for (int y = bottom; y <= top && black; ++y) {
+            const unsigned char* texel = &texels[(static_cast<size_t>(y) * width + left) * 4];
+            for (int x = left; x <= right && black; ++x, texel += 4) {
+                black = texel[0] == 0 && texel[1] == 0 && texel[2] == 0;
+            }
+        }
+        blankGlyph[glyph] = black;
+    }
+}
 
 BitmapFont::BitmapFont(const char* sheetPath, int* failed) {
     const int loaded = LoadLinearTexture(sheetPath, &sheetTexture);
@@ -68,6 +110,7 @@ BitmapFont::BitmapFont(const char* sheetPath, int* failed) {
         glTranslatef(11.0f, 0.0f, 0.0f);
         glEndList();
     }
+    FindBlankGlyphs();
 }
 
 BitmapFont::~BitmapFont() {
@@ -134,6 +177,11 @@ void BitmapFont::LayOut(int column, int row, const char* text, int set) const {
     for (const char* byte = text; *byte != '\0'; ++byte) {
         const int glyph = GlyphOf(*byte, set);
         if (glyph < 0) {
+            continue;
+        }
+        // A blank glyph leaves the picture as it was; it only advances.
+        if (blankGlyph[glyph]) {
+            modelview[12] += 11.0f;
             continue;
         }
         GLfloat toClip[16];

@@ -32,7 +32,15 @@ class BitmapFont {
     void LayOut(int column, int row, const char* text, int set) const;
     void EndLaidOut();
 
+    // Whether every texel a glyph's quad can sample is black: the row colour times black, blended
+    // as c + d (1 - c), leaves the frame buffer unchanged, so LayOut gives no quad for it.
+    bool blankGlyph[256] = {};
+
     GLuint listBase = 0;
     GLuint sheetTexture = 0;
     GLfloat laidOutProjection[16] = {}; // column-major, as BeginLaidOut found it
+
+  private:
+    // Reads the bound sheet back and fills blankGlyph.
+    void FindBlankGlyphs();
 };

@@ -225,4 +225,48 @@ TEST_F(Font, BeginAndEndChangeExactlyTheirState) {
     EXPECT_TRUE(Current(GL_PROJECTION_MATRIX) == projection);
 }
 
+// A black sheet with three lit texels, each given from the sheet's top left: the left column of
+// glyph 18, the middle of glyph 34 and the top-left corner of glyph 68.
+Bytes MostlyBlackSheet() {
+    BmpFixture fixture;
+    fixture.width = 256;
+    fixture.height = 256;
+    fixture.pixels = StoredRows(256, 256, 24, [](int x, int y) {
+        const int fromTop = 255 - y;
+        const bool lit =
+            (x == 32 && fromTop == 20) || (x == 40 && fromTop == 40) || (x == 64 && fromTop == 64);
+        return lit ? 0xffffffu : 0u;
+    });
+    return BuildBmp(fixture);
+}
+
+// Linear filtering reads one texel beyond a quad's cell at its edges whenever the quad is not
+// drawn texel for texel, so a glyph is blank only when its cell and the ring of texels around it
+// are black.
+TEST_F(Font, BlankGlyphsAreThoseWhoseCellAndItsRingAreBlack) {
+    MessageRecorder quiet;
+    int failed = 1;
+    BitmapFont sheet(scratch.Write("black.bmp", MostlyBlackSheet()).c_str(), &failed);
+    ASSERT_EQ(failed, 0);
+    const struct {
+        int glyph;
+        bool blank;
+        const char* why;
+    } cases[] = {
+        {0, true, "black, at the sheet's corner"},
+        {17, false, "its right neighbour's first column is lit"},
+        {18, false, "its own first column is lit"},
+        {33, true, "its right neighbour is lit only inside"},
+        {34, false, "a texel in its middle is lit"},
+        {51, false, "the texel diagonally below and right of its cell is lit"},
+        {68, false, "its own top-left texel is lit"},
+        {255, true, "black, at the sheet's opposite corner"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sheet.blankGlyph[c.glyph], c.blank) << "glyph " << c.glyph << ": " << c.why;
+    }
+    // The sheet of flat colours has none.
+    EXPECT_EQ(std::count(font->blankGlyph, font->blankGlyph + 256, true), 0);
+}
+
 } // namespace

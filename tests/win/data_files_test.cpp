@@ -39,6 +39,9 @@ TEST(DataFilesWin, GlyphSheetPrintsLightGlyphsInBothSets) {
         EXPECT_GT(light, 20) << "set " << set;
         const std::vector<unsigned char> beside = gl.Pixels(20, 584, 16, 16);
         EXPECT_EQ(*std::max_element(beside.begin(), beside.end()), 0) << "set " << set;
+        // Its space is black to the edge of its ring, so laid-out text draws no quad for it.
+        EXPECT_TRUE(font.blankGlyph[128 * set]) << "the space of set " << set;
+        EXPECT_FALSE(font.blankGlyph[128 * set + 'M' - 32]) << "set " << set;
     }
 }
 

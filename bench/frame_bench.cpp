@@ -160,8 +160,9 @@ void CloseProgram() {
 // Holds or releases the keys of a frame kind in the program: H and T in the key table, the
 // language, and the switches that P and L toggle.
 void UseProgramKeys(const FrameKeys& keys) {
-    KeyTable['H'] = keys.help ? 1 : 0;
-    KeyTable['T'] = keys.preview ? 1 : 0;
+    constexpr int keyH = 'H', keyT = 'T'; // a letter key's virtual-key code is its capital
+    KeyTable[keyH] = keys.help ? 1 : 0;
+    KeyTable[keyT] = keys.preview ? 1 : 0;
     DisplaySettings.english = keys.english ? 1 : 0;
     currentScene->wireframeOn = keys.wireframe;
     currentScene->lightingOn = !keys.unlit;

@@ -1,5 +1,6 @@
 #include "resources/bitmap_font.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -78,14 +79,32 @@ void BitmapFont::FindBlankGlyphs() {
         int left, right, bottom, top;
         SampledTexels(cell.s0, cell.s1, width, &left, &right);
         SampledTexels(cell.tBottom, cell.tTop, height, &bottom, &top);
-        bool black = true;
-        for (int y = bottom; y <= top && black; ++y) {
+        // The box of the texels that are not black, in texels.
+        int inkLeft = right + 1, inkRight = left - 1, inkBottom = top + 1, inkTop = bottom - 1;
+        for (int y = bottom; y <= top; ++y) {
             const unsigned char* texel = &texels[(static_cast<size_t>(y) * width + left) * 4];
-            for (int x = left; x <= right && black; ++x, texel += 4) {
-                black = texel[0] == 0 && texel[1] == 0 && texel[2] == 0;
+            for (int x = left; x <= right; ++x, texel += 4) {
+                if (texel[0] != 0 || texel[1] != 0 || texel[2] != 0) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                    inkBottom = std::min(inkBottom, y);
+                    inkTop = std::max(inkTop, y);
+                }
             }
         }
-        blankGlyph[glyph] = black;
+        blankGlyph[glyph] = inkLeft > inkRight;
+        // On a 256 x 256 sheet a unit of the quad is a texel: the pixel over units u to u + 1
+        // samples about texel u of the cell, and with the rounding of its coordinate reads no
+        // further than u - 1 and u + 1. Pixels whose three are all black stay as they were.
+        if (width == 256 && height == 256 && !blankGlyph[glyph]) {
+            const int cellLeft = (glyph % 16) * 16;
+            const int cellBottom = 256 - (glyph / 16 + 1) * 16;
+            GlyphInk& ink = glyphInk[glyph];
+            ink.left = static_cast<unsigned char>(std::max(0, inkLeft - cellLeft - 1));
+            ink.right = static_cast<unsigned char>(std::min(16, inkRight - cellLeft + 2));
+            ink.bottom = static_cast<unsigned char>(std::max(0, inkBottom - cellBottom - 1));
+            ink.top = static_cast<unsigned char>(std::min(16, inkTop - cellBottom + 2));
+        }
     }
 }
 
@@ -165,7 +184,7 @@ void BitmapFont::BeginLaidOut() {
     glLoadIdentity();
 }
 
-void BitmapFont::LayOut(int column, int row, const char* text, int set) const {
+void BitmapFont::LayOut(int column, int row, const char* text, int set, bool inkOnly) const {
     if (set > 1) {
         set = 1;
     }
@@ -186,15 +205,19 @@ void BitmapFont::LayOut(int column, int row, const char* text, int set) const {
         }
         GLfloat toClip[16];
         Multiply(laidOutProjection, modelview, toClip);
+        // Only the part of the quad whose pixels the glyph can change, its texture coordinates
+        // those of the whole quad there: a unit is 1/256 of the sheet, exact in single precision.
         const GlyphCell cell = CellOf(glyph);
+        const GlyphInk& ink = inkOnly ? glyphInk[glyph] : GlyphInk();
         for (const QuadCorner& corner : quadCorners) {
-            const float x = corner.right ? 16.0f : 0.0f;
-            const float y = corner.top ? 16.0f : 0.0f;
+            const float x = static_cast<float>(corner.right ? ink.right : ink.left);
+            const float y = static_cast<float>(corner.top ? ink.top : ink.bottom);
             GLfloat clip[4];
             for (int i = 0; i < 4; ++i) {
                 clip[i] = toClip[i] * x + toClip[4 + i] * y + toClip[12 + i];
             }
-            glTexCoord2f(corner.right ? cell.s1 : cell.s0, corner.top ? cell.tTop : cell.tBottom);
+            glTexCoord2f(cell.s0 + x * (cell.s1 - cell.s0) / 16.0f,
+                         cell.tBottom + y * (cell.tTop - cell.tBottom) / 16.0f);
             glVertex4f(clip[0], clip[1], clip[2], clip[3]);
         }
         modelview[12] += 11.0f;

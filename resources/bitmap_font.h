@@ -29,12 +29,22 @@ class BitmapFont {
     // coordinates as the GL computes them from that projection and the glyph's translation, so
     // the pixels are Print's; EndLaidOut loads the projection back, the modelview at identity.
     void BeginLaidOut();
-    void LayOut(int column, int row, const char* text, int set) const;
+    // With inkOnly each glyph's quad is cut to its glyphInk part, less to fill, for text in
+    // white (1 in each channel), where the pixels stay Print's. A colour below 1 can come out one
+    // step apart at a few pixels once the corners move, so such text is laid out whole.
+    void LayOut(int column, int row, const char* text, int set, bool inkOnly) const;
     void EndLaidOut();
 
     // Whether every texel a glyph's quad can sample is black: the row colour times black, blended
     // as c + d (1 - c), leaves the frame buffer unchanged, so LayOut gives no quad for it.
     bool blankGlyph[256] = {};
+    // The part of each glyph's 16 x 16 quad, in its units, outside which every pixel the quad
+    // covers samples black texels only, so that blending leaves it as it was. The whole quad
+    // unless the sheet is 256 x 256 texels, a texel to a unit.
+    struct GlyphInk {
+        unsigned char left = 0, right = 16, bottom = 0, top = 16;
+    };
+    GlyphInk glyphInk[256];
 
     GLuint listBase = 0;
     GLuint sheetTexture = 0;

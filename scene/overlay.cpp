@@ -53,12 +53,12 @@ void Scene::DrawOverlay() {
     font->BeginLaidOut();
     glBegin(GL_QUADS);
     FormatNumberText(displayedFps, textBuffer);
-    font->LayOut(0, 0, textBuffer, 0);
+    font->LayOut(0, 0, textBuffer, 0, true);
     FormatNumberText(static_cast<double>(copyTime) * 1000.0, textBuffer);
     std::memcpy(textBuffer + std::strlen(textBuffer), " ms", 4);
-    font->LayOut(0, 1, textBuffer, 0);
+    font->LayOut(0, 1, textBuffer, 0, true);
     FormatNumberText(textureSize, textBuffer);
-    font->LayOut(0, 2, textBuffer, 0);
+    font->LayOut(0, 2, textBuffer, 0, true);
     glEnd();
     font->EndLaidOut();
 
@@ -94,8 +94,9 @@ void Scene::DrawHelpPanel() {
         glBegin(GL_QUADS);
         for (const PanelRow& line : panelRows) {
             glColor3f(line.red, line.green, line.blue);
+            const bool white = line.red == 1.0f && line.green == 1.0f && line.blue == 1.0f;
             font->LayOut(line.column, line.row, language == 0 ? line.english : line.slovak,
-                         line.set);
+                         line.set, white);
         }
         glEnd();
         glEndList();

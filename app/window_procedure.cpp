@@ -30,12 +30,14 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_KEYUP:
         SetKey(wParam, 0);
         return 0;
-    case WM_SYSCOMMAND:
+    case WM_SYSCOMMAND: {
         // The low four bits of the command are the system's own.
-        if ((wParam & 0xFFF0) == SC_SCREENSAVE || (wParam & 0xFFF0) == SC_MONITORPOWER) {
+        const WPARAM command = wParam & 0xFFF0;
+        if (command == SC_SCREENSAVE || command == SC_MONITORPOWER) {
             return 0;
         }
         break;
+    }
     case WM_LBUTTONDOWN:
         KeyTable[VK_LBUTTON] = 1;
         return 0;

@@ -62,7 +62,7 @@ void SampledTexels(float from, float to, int size, int* first, int* last) {
 
 } // namespace
 
-void BitmapFont::FindBlankGlyphs() {
+void BitmapFont::FindGlyphInk() {
     GLint width = 0;
     GLint height = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
@@ -129,7 +129,7 @@ BitmapFont::BitmapFont(const char* sheetPath, int* failed) {
         glTranslatef(11.0f, 0.0f, 0.0f);
         glEndList();
     }
-    FindBlankGlyphs();
+    FindGlyphInk();
 }
 
 BitmapFont::~BitmapFont() {

@@ -51,6 +51,6 @@ class BitmapFont {
     GLfloat laidOutProjection[16] = {}; // column-major, as BeginLaidOut found it
 
   private:
-    // Reads the bound sheet back and fills blankGlyph.
-    void FindBlankGlyphs();
+    // Reads the bound sheet back and fills blankGlyph and glyphInk.
+    void FindGlyphInk();
 };

@@ -88,27 +88,17 @@ void Scene::DrawGlobePass() {
     glLoadIdentity();
     glViewport(0, 0, textureSize, textureSize);
     glClearColor(0.0f, 0.0f, 0.4f, 0.0f);
-    // Only the square is copied, and the cube pass clears the whole buffer again: clearing the
-    // square alone gives the same frame for less fill.
-    glScissor(0, 0, textureSize, textureSize);
-    glEnable(GL_SCISSOR_TEST);
+    // The whole buffer, though only the square is copied: the copy time measures the copy after
+    // this pass as it stands, so the pass must not be made cheaper.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
     glLoadIdentity();
     glBindTexture(GL_TEXTURE_2D, globeTexture);
     glTranslatef(0.0f, 0.0f, -35.0f);
     // The angle from before this frame's update: the globe turns ten times as fast as the cube.
     glRotatef(spinAngle * 10.0f, 0.0f, 1.0f, 0.0f);
     AdvanceAngles(framesPerSecond, tiltAngle, spinAngle);
-    // The globe's strips never change: compiled once into a display list and replayed, one call
-    // instead of some 2,500.
-    if (globeList == 0) {
-        globeList = glGenLists(1);
-        glNewList(globeList, GL_COMPILE);
-        DrawSphere(10.0f, 10, 20);
-        glEndList();
-    }
-    glCallList(globeList);
+    // Sent in immediate mode every frame, as the copy time's workload is defined.
+    DrawSphere(10.0f, 10, 20);
 }
 
 void Scene::CopyGlobe() {

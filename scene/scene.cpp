@@ -22,7 +22,7 @@ static void LoadOverlayProjection() {
 Scene::Scene()
     : font(nullptr), frameTimer(), copyTimer(), globeTexture(0), targetTexture(0),
       framesPerSecond(200.0f), fpsTime(0.0f), fpsFrames(0.0f), displayedFps(0.0f), lightingOn(true),
-      wireframeOn(false), viewportWidth(0), viewportHeight(0), helpPanelLists{0, 0}, globeList(0) {
+      wireframeOn(false), viewportWidth(0), viewportHeight(0), helpPanelLists{0, 0} {
     if (LoadMipmappedTexture("data/earth.bmp", &globeTexture) == 0) {
         sceneInitFailed = 1;
         return;
@@ -38,7 +38,7 @@ Scene::Scene()
 }
 
 Scene::~Scene() {
-    for (const GLuint list : {helpPanelLists[0], helpPanelLists[1], globeList}) {
+    for (const GLuint list : {helpPanelLists[0], helpPanelLists[1]}) {
         if (list != 0) {
             glDeleteLists(list, 1);
         }

@@ -72,8 +72,6 @@ class Scene {
     // The help panel's text, one display list per language (English, Slovak), compiled when
     // first shown; 0 until then.
     GLuint helpPanelLists[2];
-    // The globe's strips, compiled in the first frame; 0 until then.
-    GLuint globeList;
 
   private:
     void DrawHelpPanel();

@@ -2,6 +2,14 @@
 
 static LRESULT CALLBACK TestWindowProcedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam) {
+    // Windows keeps a resizable window within about the screen's size; a test may want a larger
+    // surface, which Wine and Mesa then draw whole.
+    if (message == WM_GETMINMAXINFO) {
+        MINMAXINFO* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+        limits->ptMaxTrackSize.x = 8192;
+        limits->ptMaxTrackSize.y = 8192;
+        return 0;
+    }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 

@@ -1,6 +1,7 @@
 // The help panel over a known background: every row's text, cell, glyph set and colour in both
 // languages, the dark quad's corners, and the glyphs' blending over it; and the whole frame,
-// statistics rows and panel, against the same text printed glyph by glyph through the font.
+// statistics rows and panel, against the same text printed glyph by glyph through the font, at
+// 800 x 600 and at configured sizes that stretch the overlay.
 #include "tests/win/scene_fixture.h"
 
 #include <algorithm>
@@ -9,8 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 
+#include "app/display_window.h"
 #include "app/settings.h"
 #include "app/window_procedure.h"
 #include "resources/bitmap_font.h"
@@ -187,63 +190,125 @@ struct RealClocksAfterwards {
     ~RealClocksAfterwards() { timerClocks = real; }
 };
 
+// Every pixel of the back buffer reads back what a clear wrote: a window larger than the screen
+// still has a surface of its whole size, so the frames compared are pixels the GL drew.
+void ExpectTheWholeBufferDrawn(const GlContext& gl, int width, int height) {
+    glClearColor(0.2f, 0.4f, 0.6f, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const std::vector<unsigned char> cleared = gl.Pixels(0, 0, width, height);
+    const GlContext::Rgb first = gl.Pixel(0, 0);
+    int other = 0;
+    for (size_t k = 0; k < cleared.size(); k += 3) {
+        other += cleared[k] != first.r || cleared[k + 1] != first.g || cleared[k + 2] != first.b;
+    }
+    EXPECT_EQ(other, 0) << "pixels of the " << width << " x " << height << " buffer hold no clear";
+    EXPECT_EQ(first.b, 153) << "the clear colour (0.2, 0.4, 0.6)";
+}
+
+// A frame from the same start, its overlay drawn by the scene or printed glyph by glyph, read
+// back whole.
+std::vector<unsigned char> OverlayFrame(Scene* scene, const GlContext& gl, bool byGlyph, bool help,
+                                        bool english) {
+    spinAngle = 0.0f;
+    tiltAngle = 0.0f;
+    scene->framesPerSecond = 200.0f;
+    textureSize = 64;
+    scene->displayedFps = 1234.5f; // "1235"
+    DisplaySettings.english = english ? 1 : 0;
+    KeyTable[keyH] = help ? 1 : 0;
+    scene->ApplySceneKeys();
+    scene->DrawGlobePass();
+    scene->CopyGlobe();
+    scene->DrawCubePass();
+    scene->BeginOverlay();
+    glDisable(GL_LIGHTING);
+    if (byGlyph) {
+        PrintOverlayByGlyph(scene, help, english);
+    } else {
+        scene->DrawOverlay();
+    }
+    KeyTable[keyH] = 0;
+    return gl.Pixels(0, 0, DisplaySettings.width, DisplaySettings.height);
+}
+
+// The pixels of two frames that differ at all, the first of them and the largest difference in
+// a channel.
+struct FrameDifference {
+    int pixels = 0;
+    int first = -1;
+    int largest = 0;
+};
+
+FrameDifference Compare(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    FrameDifference difference;
+    for (size_t k = 0; k < a.size(); k += 3) {
+        int most = 0;
+        for (size_t channel = k; channel < k + 3; ++channel) {
+            most = std::max(most, std::abs(a[channel] - b[channel]));
+        }
+        if (most > 0 && difference.pixels++ == 0) {
+            difference.first = static_cast<int>(k / 3);
+        }
+        difference.largest = std::max(difference.largest, most);
+    }
+    return difference;
+}
+
 TEST_F(SceneTest, OverlayPixelsMatchTheTextPrintedGlyphByGlyph) {
     const RealClocksAfterwards restore;
     timerClocks.queryCounter = FrozenCounter;
-    MakeScene();
-    struct Case {
+    // The overlay spans 800 x 600 units whatever the configured size, so at any other size it is
+    // stretched; there some pixels come out one level apart.
+    struct Size {
+        int width, height;
+        int largest; // the largest difference allowed in a channel
+    };
+    const Size sizes[] = {
+        {800, 600, 0}, {640, 480, 1}, {1024, 768, 1}, {1280, 1024, 1}, {1600, 1200, 1},
+    };
+    struct Kind {
         const char* name;
         bool help, english;
     };
-    const Case cases[] = {
+    const Kind kinds[] = {
         {"statistics rows", false, true},
         {"English help panel", true, true},
         {"Slovak help panel", true, false},
     };
-    for (const Case& c : cases) {
-        DisplaySettings.english = c.english ? 1 : 0;
-        KeyTable[keyH] = c.help ? 1 : 0;
-        std::vector<unsigned char> frames[2];
-        for (int printed = 0; printed < 2; ++printed) {
-            Rewind();
-            textureSize = 64;
-            scene->displayedFps = 1234.5f; // "1235"
-            scene->ApplySceneKeys();
-            scene->DrawGlobePass();
-            scene->CopyGlobe();
-            scene->DrawCubePass();
-            scene->BeginOverlay();
-            glDisable(GL_LIGHTING);
-            if (printed == 0) {
-                scene->DrawOverlay();
-            } else {
-                PrintOverlayByGlyph(scene, c.help, c.english);
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        DisplaySettings.width = size.width;
+        DisplaySettings.height = size.height;
+        {
+            // A window of the configured size, as the program opens it, and a scene in it.
+            GlContext sized(size.width, size.height);
+            ASSERT_TRUE(sized.ok());
+            DisplayWindow.window = sized.window();
+            RECT client = {};
+            GetClientRect(sized.window(), &client);
+            ASSERT_EQ(client.right, size.width);
+            ASSERT_EQ(client.bottom, size.height);
+            ExpectTheWholeBufferDrawn(sized, size.width, size.height);
+            const std::unique_ptr<Scene> sizedScene(new Scene());
+            ASSERT_EQ(sceneInitFailed, 0);
+            for (const Kind& kind : kinds) {
+                const FrameDifference difference =
+                    Compare(OverlayFrame(sizedScene.get(), sized, false, kind.help, kind.english),
+                            OverlayFrame(sizedScene.get(), sized, true, kind.help, kind.english));
+                std::printf("%d x %d, %s: %d pixels differ, by at most %d\n", size.width,
+                            size.height, kind.name, difference.pixels, difference.largest);
+                EXPECT_LE(difference.largest, size.largest)
+                    << kind.name << ": " << difference.pixels
+                    << " pixels differ from the text printed glyph by glyph, by up to "
+                    << difference.largest << ", first at " << difference.first % size.width << ","
+                    << difference.first / size.width;
             }
-            frames[printed] = context.Pixels(0, 0, 800, 600);
         }
-        int differing = 0;
-        int largest = 0;
-        int firstAt = -1;
-        for (size_t k = 0; k < frames[0].size(); k += 3) {
-            int most = 0;
-            for (size_t channel = k; channel < k + 3; ++channel) {
-                most = std::max(most, std::abs(frames[0][channel] - frames[1][channel]));
-            }
-            if (most > 0) {
-                ++differing;
-                if (firstAt < 0) {
-                    firstAt = static_cast<int>(k / 3);
-                }
-            }
-            largest = std::max(largest, most);
-        }
-        std::printf("%s: %d of 800 x 600 pixels differ at all, by at most %d\n", c.name, differing,
-                    largest);
-        EXPECT_LE(largest, 1) << c.name << ": " << differing
-                              << " pixels differ from the text printed glyph by glyph, by up to "
-                              << largest << ", first at " << firstAt % 800 << "," << firstAt / 800;
+        context.MakeCurrent();
     }
-    KeyTable[keyH] = 0;
+    DisplayWindow.window = context.window();
+    DisplaySettings.width = 800;
+    DisplaySettings.height = 600;
 }
 
 } // namespace

@@ -140,6 +140,41 @@ TEST_F(SceneTest, GlobeTurnsByTenTimesTheSpinFromBeforeTheFrame) {
     }
 }
 
+TEST_F(SceneTest, GlobePassClearsTheWholeBuffer) {
+    MakeScene();
+    for (int size : {256, 1, 512}) {
+        SCOPED_TRACE(size);
+        // Red and a near depth everywhere first, so that a pixel the clear missed shows.
+        glClearColor(1, 0, 0, 0);
+        glClearDepth(0.5);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClearDepth(1);
+        textureSize = size;
+        scene->ApplySceneKeys();
+        scene->DrawGlobePass();
+        const std::vector<unsigned char> frame = context.Pixels(0, 0, 800, 600);
+        std::vector<float> depth(800 * 600);
+        glReadPixels(0, 0, 800, 600, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+        int missed = 0;
+        int firstMissed = -1;
+        for (int y = 0; y < 600; ++y) {
+            for (int x = 0; x < 800; ++x) {
+                if (x < size && y < size) {
+                    continue; // the globe's square
+                }
+                const size_t k = static_cast<size_t>(y) * 800 + x;
+                if ((std::memcmp(&frame[k * 3], globeBackground, 3) != 0 || depth[k] != 1.0f) &&
+                    missed++ == 0) {
+                    firstMissed = static_cast<int>(k);
+                }
+            }
+        }
+        EXPECT_EQ(missed, 0) << "pixels outside the square that the globe pass did not clear to "
+                                "(0, 0, 0.4) and depth 1, first at "
+                             << firstMissed % 800 << "," << firstMissed / 800;
+    }
+}
+
 // Bilinear texel of image (width x width) at texture coordinate (s, t), channel c.
 double Sample(const std::vector<unsigned char>& image, int width, double s, double t, int c) {
     const double x = s * width - 0.5;
@@ -271,6 +306,47 @@ TEST_F(SceneTest, WireframeDrawsTheGlobeAsLinesOnAFilledCube) {
         const GlContext::Rgb middle = context.Pixel(400, 300);
         EXPECT_GT(middle.r + middle.g + middle.b, 6);
         scene->wireframeOn = false;
+    }
+}
+
+TEST_F(SceneTest, WireframeGlobeIsDrawSphereTexelForTexel) {
+    MakeScene();
+    // Lit and unlit, at small and large edges and at a few turns.
+    struct Case {
+        bool lit;
+        int size;
+        float spin;
+    };
+    const Case cases[] = {{true, 16, 0},   {true, 64, 3},   {true, 256, 0},  {true, 256, 7.5f},
+                          {true, 512, 20}, {false, 256, 0}, {false, 512, 11}};
+    scene->wireframeOn = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.lit ? "lit" : "unlit") << ", edge " << c.size << ", spin " << c.spin);
+        scene->lightingOn = c.lit;
+        textureSize = c.size;
+        spinAngle = c.spin;
+        scene->ApplySceneKeys();
+        scene->DrawGlobePass();
+        scene->CopyGlobe();
+        int width = 0;
+        int height = 0;
+        const std::vector<unsigned char> drawn = CopiedImage(&width, &height);
+        // The same state is still set: lines, lighting as the frame chose, the globe's texture.
+        GlobeTurnedBy(context, c.spin * 10.0f, scene->globeTexture, c.size);
+        scene->CopyGlobe();
+        const std::vector<unsigned char> expected = CopiedImage(&width, &height);
+        ASSERT_EQ(drawn.size(), expected.size());
+        int differing = 0;
+        for (size_t k = 0; k < drawn.size(); k += 3) {
+            differing += std::memcmp(&drawn[k], &expected[k], 3) != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0) << "texels of the globe pass that differ from DrawSphere itself";
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        GlobeTurnedBy(context, c.spin * 10.0f, scene->globeTexture, c.size);
+        scene->CopyGlobe();
+        EXPECT_NE(drawn, CopiedImage(&width, &height)) << "lines, not the filled globe";
+        glDisable(GL_LIGHTING); // as the overlay leaves it for the next frame
     }
 }
 

@@ -215,6 +215,51 @@ TEST_F(SceneTest, StateThatAFrameLeaves) {
     EXPECT_EQ(scene->viewportHeight, 300);
 }
 
+TEST_F(SceneTest, TheOnlyDisplayListsAreTheFontsAndTheHelpPanels) {
+    MakeScene();
+    // Every kind of frame a user can ask for, at the smallest, the first and the largest edge.
+    struct Kind {
+        bool help, english, preview, wireframe, lit;
+    };
+    const Kind kinds[] = {
+        {false, true, false, false, true}, {true, true, false, false, true},
+        {true, false, false, false, true}, {false, true, true, false, true},
+        {false, true, false, true, true},  {false, true, false, false, false},
+    };
+    for (int size : {1, 256, 512}) {
+        for (const Kind& kind : kinds) {
+            KeyTable[keyH] = kind.help ? 1 : 0;
+            KeyTable[keyT] = kind.preview ? 1 : 0;
+            DisplaySettings.english = kind.english ? 1 : 0;
+            scene->wireframeOn = kind.wireframe;
+            scene->lightingOn = kind.lit;
+            textureSize = size;
+            scene->DrawFrame();
+            scene->DrawFrame();
+        }
+    }
+    const GLuint font = scene->font->listBase;
+    const GLuint* panel = scene->helpPanelLists;
+    int fontLists = 0;
+    int panelLists = 0;
+    std::string others;
+    for (GLuint name = 1; name <= 8192; ++name) {
+        if (glIsList(name) != GL_TRUE) {
+            continue;
+        }
+        if (name >= font && name < font + 256) {
+            ++fontLists;
+        } else if (name == panel[0] || name == panel[1]) {
+            ++panelLists;
+        } else {
+            others += " " + std::to_string(name);
+        }
+    }
+    EXPECT_EQ(fontLists, 256);
+    EXPECT_EQ(panelLists, 2) << "one help panel list for each language";
+    EXPECT_EQ(others, "") << "display lists beyond the font's and the help panel's";
+}
+
 TEST_F(SceneTest, SceneKeys) {
     MakeScene();
     const int english = DisplaySettings.english;

@@ -27,7 +27,8 @@ class BitmapFont {
     // then gives, inside the caller's glBegin(GL_QUADS) and glEnd (or a display list of them),
     // the quads that Print(column, row, text, set) draws, each corner already in clip
     // coordinates as the GL computes them from that projection and the glyph's translation, so
-    // the pixels are Print's; EndLaidOut loads the projection back, the modelview at identity.
+    // the pixels are Print's in an 800 x 600 viewport (stretched to another size, within one
+    // level); EndLaidOut loads the projection back, the modelview at identity.
     void BeginLaidOut();
     // With inkOnly each glyph's quad is cut to its glyphInk part, less to fill, for text in
     // white (1 in each channel), where the pixels stay Print's. A colour below 1 can come out one

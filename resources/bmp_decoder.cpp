@@ -163,7 +163,7 @@ bool DecodeRunLength(const unsigned char* data, size_t size, const BmpLayout& la
             continue;
         }
         switch (value) {
-        case 0: // end of line; the last row's ends the picture, full or not
+        case 0: // end of line: the rest of the row stays black; the last row's ends the picture
             x = 0;
             ++y;
             break;

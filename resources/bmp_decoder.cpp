@@ -123,10 +123,12 @@ void DecodeUncompressed(const unsigned char* data, const BmpLayout& layout, unsi
     }
 }
 
-// Run-length decoding into a zeroed block; pixels the runs never reach stay black, and runs or
-// deltas that leave the row or the picture are cut at its edge. Fails only when the data end
-// before the end-of-bitmap code while the picture is not complete: rows are left, or the last
-// row is not full.
+// Run-length decoding into a zeroed block. The codes are read up to the end-of-bitmap code, up to
+// an end of line or a delta that leaves the last row, or up to the end of the data once the last
+// row is full. Pixels the codes skip (by an early end of line or of bitmap, or by a delta) stay
+// black, as writers leave out background; runs and deltas that leave the row or the picture are
+// cut at its edge. Fails on data cut short: ending inside a code (an absolute run's pad byte
+// included), or before the last row is ended or full.
 bool DecodeRunLength(const unsigned char* data, size_t size, const BmpLayout& layout,
                      unsigned char* out) {
     BmpRowFormat format;
@@ -161,7 +163,7 @@ bool DecodeRunLength(const unsigned char* data, size_t size, const BmpLayout& la
             continue;
         }
         switch (value) {
-        case 0: // end of line
+        case 0: // end of line: the rest of the row stays black; the last row's ends the picture
             x = 0;
             ++y;
             break;
@@ -175,9 +177,10 @@ bool DecodeRunLength(const unsigned char* data, size_t size, const BmpLayout& la
             y += p[1];
             p += 2;
             break;
-        default: { // absolute run, padded to a 16-bit boundary
+        default: { // absolute run, padded to a 16-bit boundary; data without the pad are cut short
             const size_t bytes = fourBit ? (value + 1) / 2 : value;
-            if (static_cast<size_t>(end - p) < bytes) {
+            const size_t padded = bytes + (bytes & 1);
+            if (static_cast<size_t>(end - p) < padded) {
                 return false;
             }
             const size_t n = x < width ? (value < width - x ? value : width - x) : 0;
@@ -186,8 +189,7 @@ bool DecodeRunLength(const unsigned char* data, size_t size, const BmpLayout& la
                 PutIndex(palette, index, row + (x + i) * 3);
             }
             x += value;
-            const size_t padded = bytes + (bytes & 1);
-            p += padded <= static_cast<size_t>(end - p) ? padded : bytes;
+            p += padded;
             break;
         }
         }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/fixtures/bmp_builder.h"
+#include "tests/host/bmp_status_printer.h"
 
 namespace {
 
@@ -353,7 +354,8 @@ TEST(BmpDecoder, ShortColourTableEndsAtThePixelData) {
     }
 }
 
-// RLE pictures as palette indexes, bottom row first; -1 is a pixel no run reached (black).
+// RLE data and what they decode to: the picture as palette indexes, bottom row first, where -1 is
+// a pixel no run reached (black); or, for data cut short, the status and no picture.
 struct RleCase {
     const char* name;
     int bpp;
@@ -361,9 +363,11 @@ struct RleCase {
     int height;
     Bytes data;
     std::vector<int> indexes;
+    BmpStatus expected = BmpStatus::Ok;
 };
 
-TEST(BmpDecoder, RunLengthEscapes) {
+TEST(BmpDecoder, RunLengthCodes) {
+    const BmpStatus cutShort = BmpStatus::ConversionError;
     const RleCase cases[] = {
         {"runs and end of line", 8, 4, 2, {2, 5, 2, 6, 0, 0, 4, 7, 0, 1}, {5, 5, 6, 6, 7, 7, 7, 7}},
         {"absolute run of odd length is padded",
@@ -415,6 +419,48 @@ TEST(BmpDecoder, RunLengthEscapes) {
          {0, 4, 0x9A, 0xBC, 1, 0xD0, 0, 0, 0, 2, 1, 0, 3, 0xEF, 0, 1},
          {9, 10, 11, 12, 13, -1, 14, 15, 14, -1}},
         {"4-bit run past the row is cut", 4, 3, 1, {7, 0x12, 0, 1}, {1, 2, 1}},
+        // An end of line ends the last row early too, as it does every other row.
+        {"end of line on an unfinished last row",
+         8,
+         3,
+         2,
+         {3, 1, 0, 0, 1, 2, 0, 0},
+         {1, 1, 1, 2, -1, -1}},
+        {"an end of line for every row, nothing drawn",
+         8,
+         3,
+         2,
+         {0, 0, 0, 0},
+         {-1, -1, -1, -1, -1, -1}},
+        {"delta out of the picture", 8, 3, 2, {1, 4, 0, 2, 0, 2}, {4, -1, -1, -1, -1, -1}},
+        {"delta past the last row's end, then the data end",
+         8,
+         3,
+         1,
+         {1, 4, 0, 2, 5, 0},
+         {4, -1, -1}},
+        {"absolute run with its pad byte at the end", 8, 3, 1, {0, 3, 1, 2, 3, 0}, {1, 2, 3}},
+        {"absolute run without its pad byte at the end", 8, 3, 1, {0, 3, 1, 2, 3}, {}, cutShort},
+        {"4-bit absolute run without its pad byte at the end",
+         4,
+         5,
+         1,
+         {0, 5, 0x12, 0x34, 0x50},
+         {},
+         cutShort},
+        {"data cut inside a pair", 8, 4, 1, {2, 5, 1}, {}, cutShort},
+        {"data cut inside an absolute run", 8, 4, 1, {0, 5, 1, 2}, {}, cutShort},
+        {"data cut inside a delta", 8, 4, 2, {0, 2, 1}, {}, cutShort},
+        {"data end inside the first row", 8, 4, 2, {2, 5}, {}, cutShort},
+        {"data end after an end of line, a row left", 8, 3, 2, {3, 1, 0, 0}, {}, cutShort},
+        {"data end inside the last row", 8, 4, 2, {4, 5, 0, 0, 3, 6}, {}, cutShort},
+        {"data fill the last row, then end inside a pair",
+         8,
+         2,
+         2,
+         {2, 1, 0, 0, 2, 2, 0},
+         {},
+         cutShort},
     };
     for (const RleCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -425,7 +471,12 @@ TEST(BmpDecoder, RunLengthEscapes) {
         fixture.compression = c.bpp == 8 ? 1 : 2;
         fixture.palette = Palette(1 << c.bpp, 4);
         fixture.pixels = c.data;
-        ExpectPicture(Decode(BuildBmp(fixture)), c.width, c.height, [&](int x, int y) {
+        const Decoded decoded = Decode(BuildBmp(fixture));
+        if (c.expected != BmpStatus::Ok) {
+            EXPECT_EQ(decoded.status, c.expected);
+            continue;
+        }
+        ExpectPicture(decoded, c.width, c.height, [&](int x, int y) {
             const int i = c.indexes[static_cast<size_t>(y * c.width + x)];
             return i < 0 ? Rgb{0, 0, 0} : PaletteColour(i);
         });
@@ -505,15 +556,30 @@ TEST(BmpDecoder, MalformedFiles) {
         file.resize(file.size() - drop);
         return file;
     };
+    auto first = [](Bytes file, size_t keep) {
+        file.resize(keep);
+        return file;
+    };
     auto header = [&](uint32_t size) {
         return with(Plain24(2, 2), [size](BmpFixture& s) { s.headerSize = size; });
     };
     const BmpStatus unknown = BmpStatus::UnknownFormat;
     const BmpStatus conversion = BmpStatus::ConversionError;
+    BmpFixture bare24 = Plain24(2, 2);
+    bare24.fileHeader = false;
     const Case cases[] = {
+        // Too short to hold the bitmap header's size: a "BM" file of under 18 bytes, any other
+        // file of under 4. From there on, a header of 12 or 40 bytes cut short is a conversion
+        // error.
         {"no bytes", {}, unknown},
+        {"one byte", {'B'}, unknown},
         {"only BM", {'B', 'M'}, unknown},
-        {"file header cut before the header size", cut(BuildBmp(Plain24(2, 2)), 54), unknown},
+        {"BM file of 17 bytes", first(BuildBmp(Plain24(2, 2)), 17), unknown},
+        {"BM file of 18 bytes", first(BuildBmp(Plain24(2, 2)), 18), conversion},
+        {"bare file of 3 bytes", first(BuildBmp(bare24), 3), unknown},
+        {"bare file of 4 bytes", first(BuildBmp(bare24), 4), conversion},
+        {"bare core header of 4 bytes",
+         first(with(bare24, [](BmpFixture& s) { s.headerSize = 12; }), 4), conversion},
         {"108-byte header", header(108), unknown},
         {"124-byte header", header(124), unknown},
         {"64-byte header", header(64), unknown},
@@ -598,13 +664,6 @@ TEST(BmpDecoder, MalformedFiles) {
                   s.height = INT32_MAX;
               }),
          conversion},
-        {"RLE data cut inside a pair", BuildBmp(Rle8(4, 1, {2, 5, 1})), conversion},
-        {"RLE data cut inside an absolute run", BuildBmp(Rle8(4, 1, {0, 5, 1, 2})), conversion},
-        {"RLE data cut inside a delta", BuildBmp(Rle8(4, 2, {0, 2, 1})), conversion},
-        {"RLE data end before the picture is filled", BuildBmp(Rle8(4, 2, {2, 5})), conversion},
-        {"RLE data end inside the last row", BuildBmp(Rle8(4, 2, {4, 5, 0, 0, 3, 6})), conversion},
-        {"RLE data fill the last row, then end inside a pair",
-         BuildBmp(Rle8(2, 2, {2, 1, 0, 0, 2, 2, 0})), conversion},
         {"RLE sizes past any block", BuildBmp(Rle8(INT32_MAX, INT32_MAX, {0, 1})),
          BmpStatus::OutOfMemory},
         {"RLE 65535 x 65535", BuildBmp(Rle8(65535, 65535, {0, 1})), BmpStatus::OutOfMemory},

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/fixtures/bmp_builder.h"
+#include "tests/host/bmp_status_printer.h"
 
 namespace fs = std::filesystem;
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "resources/bmp_file.h"
+#include "tests/host/bmp_status_printer.h"
 
 namespace {
 

@@ -120,6 +120,14 @@ TEST(BmpReader, EachFailureShowsItsOneBox) {
         {scratch.Write("huge.bmp", BuildBmp(huge)), "Out of memory."},
         {scratch.Write("short.bmp", Bytes(full.begin(), full.end() - 1)),
          "Image file conversion error."},
+        // Too short to hold the bitmap header's size: a "BM" file under 18 bytes, a bare one
+        // under 4. One byte more holds it, and then the cut header is a conversion error.
+        {scratch.Write("bm17.bmp", Bytes(full.begin(), full.begin() + 17)),
+         "Unknown DIB file format."},
+        {scratch.Write("bm18.bmp", Bytes(full.begin(), full.begin() + 18)),
+         "Image file conversion error."},
+        {scratch.Write("bare3.bmp", {40, 0, 0}), "Unknown DIB file format."},
+        {scratch.Write("bare4.bmp", {40, 0, 0, 0}), "Image file conversion error."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

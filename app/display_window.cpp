@@ -36,6 +36,19 @@ static void FillPixelFormat(int colorBits) {
     pixelFormatFilled = true;
 }
 
+// Icon 103 at the system's small-icon size, for the title bar and the task bar: LoadIconA would
+// give the large size, shrunk there, and never the image drawn for it. Loaded once a run, since
+// each load without LR_SHARED is a new icon, which the class never destroys.
+static HICON SmallIcon() {
+    static HICON icon = nullptr;
+    if (icon == nullptr) {
+        icon = static_cast<HICON>(LoadImageA(DisplayWindow.instance, MAKEINTRESOURCEA(IDI_VELLICOR),
+                                             IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                             GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    }
+    return icon;
+}
+
 static void ShowError(const char* text) {
     ShowMessageBox(text, "ERROR", MB_OK | MB_ICONEXCLAMATION, nullptr);
 }
@@ -77,7 +90,7 @@ bool OpenDisplayWindow(const char* title, int width, int height, int colorBits, 
     windowClass.hInstance = DisplayWindow.instance;
     windowClass.hIcon = LoadIconA(nullptr, MAKEINTRESOURCEA(32517)); // IDI_WINLOGO
     windowClass.lpszClassName = className;
-    windowClass.hIconSm = LoadIconA(DisplayWindow.instance, MAKEINTRESOURCEA(IDI_VELLICOR));
+    windowClass.hIconSm = SmallIcon();
     if (RegisterClassExA(&windowClass) == 0) {
         ShowError("Chyba pri registracii triedy okna.");
         return false;

@@ -4,8 +4,8 @@
 
 DisplaySettingsRecord DisplaySettings;
 
-bool ReadSettingLine(char* line, FILE* file, char* key, char* value, int limit) {
-    if (fgets(line, limit, file) == nullptr) {
+bool ReadSettingLine(char* line, SettingsText* text, char* key, char* value, int limit) {
+    if (ReadTextLine(line, limit, text) == nullptr) {
         line[0] = '\0';
         return false;
     }
@@ -60,15 +60,6 @@ static void LowerAsciiLetters(char* text) {
     }
 }
 
-// Steps past the three bytes of a UTF-8 byte-order mark at the start of file, which Notepad writes
-// before the first line; any other start is read from its first byte.
-static void SkipByteOrderMark(FILE* file) {
-    unsigned char start[3] = {};
-    if (fread(start, 1, 3, file) != 3 || start[0] != 0xEF || start[1] != 0xBB || start[2] != 0xBF) {
-        rewind(file);
-    }
-}
-
 bool LoadSettings() {
     return LoadSettingsFrom("data/init.txt");
 }
@@ -80,12 +71,11 @@ bool LoadSettingsFrom(const char* path) {
     char value[lineLimit];
     bool askFullscreen = false;
 
-    FILE* file = fopen(path, "rb");
-    if (file == nullptr) {
+    SettingsText text;
+    if (!OpenSettingsText(path, &text)) {
         return true;
     }
-    SkipByteOrderMark(file);
-    while (ReadSettingLine(line, file, key, value, lineLimit)) {
+    while (ReadSettingLine(line, &text, key, value, lineLimit)) {
         const int32_t number = SettingNumber(value);
         LowerAsciiLetters(key);
         if (strcmp(key, "width") == 0) {
@@ -121,7 +111,7 @@ bool LoadSettingsFrom(const char* path) {
             }
         }
     }
-    fclose(file);
+    CloseSettingsText(&text);
 
     if (DisplaySettings.width == 0) {
         DisplaySettings.width = 800;

@@ -2,7 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+
+#include "app/settings_text.h"
 
 struct DisplaySettingsRecord {
     int32_t width = 800;
@@ -16,16 +17,17 @@ extern DisplaySettingsRecord DisplaySettings;
 
 // Reads "data/init.txt" from the working directory into DisplaySettings. Returns true when the
 // fullscreen question is to be asked: a "fullscreen" line said "m", or the file cannot be opened.
-// A UTF-8 byte-order mark before the first line is skipped.
+// A file saved as UTF-8 with a byte-order mark, or as UTF-16 with one, reads as the same text
+// saved without (see settings_text.h).
 bool LoadSettings();
 
 // LoadSettings on the file at path; what the fuzzer and the tests feed.
 bool LoadSettingsFrom(const char* path);
 
-// Reads the next line (at most limit - 1 bytes) of file into line and splits it into key and
+// Reads the next line (at most limit - 1 bytes) of text into line and splits it into key and
 // value, each buffer holding limit bytes. Returns false at the end of the file or on a read error,
 // with line left empty.
-bool ReadSettingLine(char* line, FILE* file, char* key, char* value, int limit);
+bool ReadSettingLine(char* line, SettingsText* text, char* key, char* value, int limit);
 
 // A settings number: optional sign, then decimal digits up to the first other byte. Text without
 // leading digits gives 0; numbers beyond the signed 32-bit range saturate at its ends.

@@ -15,5 +15,6 @@ else()
   vellicor_host_test(shell_host_tests host/settings_test.cpp)
   vellicor_fuzzer(settings_fuzzer 50000 512
     SOURCES fuzz/settings_fuzzer.cpp ${CMAKE_SOURCE_DIR}/app/settings.cpp
+            ${CMAKE_SOURCE_DIR}/app/settings_text.cpp
     CORPORA ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/settings_corpus)
 endif()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The real program, end to end: its start question, its window in both modes, F1, Escape, the
-# close button and its failures, read back with the probe. Argument: the build folder.
+# The real program, end to end: its start question, a settings file saved as UTF-16, its window
+# in both modes, F1, Escape, the close button and its failures, read back with the probe.
+# Argument: the build folder.
 source "$(dirname "$0")/lib.sh" "$1"
 
 readonly windowed_style=$((0x00cf0000 | 0x04000000 | 0x02000000)) # overlapped, clip sib/children
@@ -45,6 +46,33 @@ slovak_question_and_escape() {
     expect_eq "$(wait_exit 30)" 0 "exit code after Escape"
     key_up Escape
 
+}
+
+# Notepad's "Unicode" and "Unicode big endian": read as the same text, so the window opens at
+# the file's size without a question or a refused fullscreen mode.
+utf16_settings_file() {
+    local order
+    for order in LE BE; do
+        echo "== init.txt saved as UTF-16 $order with its byte-order mark: a 640 x 480 window, no box"
+        make_run_folder ''
+        {
+            if [ "$order" = LE ]; then printf '\377\376'; else printf '\376\377'; fi
+            printf 'width = 640\r\nheight = 480\r\nfullscreen = n\r\n' | iconv -f ASCII -t "UTF-16$order"
+        } >"$work/run/data/init.txt"
+        start_program
+        line=$(probe wait Vellicor 30) || {
+            fail "UTF-16 $order: no window; the windows are: $(probe list)"
+            stop_program
+            continue
+        }
+        expect_eq "$(field "$line" client)" "640,480" "UTF-16 $order: client size from the file"
+        expect_bits "$(field "$line" style)" $windowed_style "UTF-16 $order: windowed styles"
+        expect_eq "$(probe list | grep -c 'class="#32770"')" 0 "UTF-16 $order: message boxes"
+        focus_window Vellicor
+        key_down Escape
+        expect_eq "$(wait_exit 30)" 0 "UTF-16 $order: exit code after Escape"
+        key_up Escape
+    done
 }
 
 bad_mode_yes() {
@@ -138,7 +166,7 @@ desktop_fullscreen_start() {
 }
 
 # SCENARIOS may name some of these to run only those.
-for scenario in ${SCENARIOS:-english_question_and_close_button slovak_question_and_escape bad_mode_yes bad_mode_no scene_failure desktop_f1 desktop_fullscreen_start}; do
+for scenario in ${SCENARIOS:-english_question_and_close_button slovak_question_and_escape utf16_settings_file bad_mode_yes bad_mode_no scene_failure desktop_f1 desktop_fullscreen_start}; do
     "$scenario"
 done
 finish

@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,50 @@ class SettingsFile : public ::testing::Test {
     fs::path previous;
     fs::path folder;
 };
+
+// The text as Notepad saves it as "Unicode" (little-endian) or "Unicode big endian": a byte-order
+// mark, then each code unit in two bytes.
+enum class ByteOrder { little, big };
+std::string Utf16(ByteOrder order, const std::u16string& text) {
+    std::string bytes = order == ByteOrder::little ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char16_t unit : text) {
+        const char low = static_cast<char>(unit & 0xFF);
+        const char high = static_cast<char>(unit >> 8);
+        bytes += order == ByteOrder::little ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+}
+
+// The ASCII text as UTF-16 code units.
+std::u16string Widened(const std::string& ascii) {
+    return std::u16string(ascii.begin(), ascii.end());
+}
+
+bool IsAscii(const std::string& text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The text with its control bytes and those outside ASCII spelt out, for the failure message.
+std::string Shown(const std::string& text) {
+    std::string shown;
+    for (const char c : text) {
+        const unsigned byte = static_cast<unsigned char>(c);
+        if (c == '\r' || c == '\t' || c == '\n') {
+            shown += c == '\r' ? "\\r" : c == '\t' ? "\\t" : "\\n";
+        } else if (byte < 0x20 || byte >= 0x7F) {
+            const char digits[] = "0123456789ABCDEF";
+            shown += std::string("\\x") + digits[byte >> 4] + digits[byte & 15];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
 
 struct Case {
     std::string file;
@@ -106,19 +152,70 @@ const Case cases[] = {
     {"\xEF\xBBwidth=1024\n", 800, 600, 16, true, 1, false},
     {"width=640\n\xEF\xBB\xBFheight=480\n", 640, 600, 16, true, 1, false},
     {"\xEF\xBB\xBF", 800, 600, 16, true, 1, false},
+    // UTF-16 with its byte-order mark, either byte order, reads as the same text; each ASCII file
+    // above is also read saved both ways. A character outside ASCII is one byte no rule reads,
+    // whatever its low byte: it ends a number, makes a key unknown, a fullscreen word void, and
+    // stays harmless in a comment.
+    {Utf16(ByteOrder::little, u"width = 1024\r\nfullscreen = n\r\n"), 1024, 600, 16, false, 1,
+     false},
+    {Utf16(ByteOrder::big, u"width = 1024\r\nfullscreen = n\r\n"), 1024, 600, 16, false, 1, false},
+    {Utf16(ByteOrder::little, u"fullscreen=\u016E\n"), 800, 600, 16, true, 1, false},
+    {Utf16(ByteOrder::big, u"fullscreen=\u016E\n"), 800, 600, 16, true, 1, false},
+    {Utf16(ByteOrder::little, u"widt\u0168=640\n"), 800, 600, 16, true, 1, false},
+    {Utf16(ByteOrder::little, u"width=64\u0130\n"), 64, 600, 16, true, 1, false},
+    {Utf16(ByteOrder::big, u"language = 1 // sloven\u010Dina\n"), 800, 600, 16, true, 0, false},
+    // A surrogate pair is one character: the cut at 99 bytes falls after the last x, so the rest
+    // of the line reads as "height=700". A lone first half is one too, and keeps the line feed.
+    {Utf16(ByteOrder::little,
+           u"width=1/\U0001F600" + Widened(std::string(90, 'x')) + u"height=700\n"),
+     1, 700, 16, true, 1, false},
+    {Utf16(ByteOrder::big, u"width=640" + std::u16string(1, 0xD800) + u"\nheight=480\n"), 640, 480,
+     16, true, 1, false},
+    // An odd last byte is a byte no rule reads; what comes before it stays.
+    {Utf16(ByteOrder::little, u"width=1024\nfullscreen=") + "n", 1024, 600, 16, true, 1, false},
+    {Utf16(ByteOrder::big, u"width=1024\nfullscreen=") + "n", 1024, 600, 16, true, 1, false},
+    {"\xFF\xFEn", 800, 600, 16, true, 1, false},
+    // Only a mark at the very start counts: a second one is a character of the first key, and
+    // UTF-16 without a mark is read as bytes (its zero bytes end each line's scan).
+    {Utf16(ByteOrder::little, u"\uFEFFwidth=1024\n"), 800, 600, 16, true, 1, false},
+    {Utf16(ByteOrder::little, u"width=1024\n").substr(2), 800, 600, 16, true, 1, false},
+    {"\xFF\xFE", 800, 600, 16, true, 1, false},
 };
+
+// Every field of DisplaySettings as expected, and whether the question is asked.
+void ExpectSettings(const DisplaySettingsRecord& expected, bool expectedAsk, bool ask) {
+    EXPECT_EQ(DisplaySettings.width, expected.width);
+    EXPECT_EQ(DisplaySettings.height, expected.height);
+    EXPECT_EQ(DisplaySettings.colorBits, expected.colorBits);
+    EXPECT_EQ(DisplaySettings.fullscreen, expected.fullscreen);
+    EXPECT_EQ(DisplaySettings.english, expected.english);
+    EXPECT_EQ(ask, expectedAsk) << "whether the question is asked";
+}
+
+// The file as it stands and, when it is ASCII, saved as UTF-16 both ways, each with its name.
+std::vector<std::pair<std::string, std::string>> SavedEachWay(const std::string& file) {
+    std::vector<std::pair<std::string, std::string>> saved = {{"as written", file}};
+    if (IsAscii(file)) {
+        saved.push_back({"saved as UTF-16 LE", Utf16(ByteOrder::little, Widened(file))});
+        saved.push_back({"saved as UTF-16 BE", Utf16(ByteOrder::big, Widened(file))});
+    }
+    return saved;
+}
 
 TEST_F(SettingsFile, EachFileGivesItsSettings) {
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "file: \"" << c.file << "\"");
-        DisplaySettings = DisplaySettingsRecord();
-        const bool ask = Load(c.file);
-        EXPECT_EQ(DisplaySettings.width, c.width);
-        EXPECT_EQ(DisplaySettings.height, c.height);
-        EXPECT_EQ(DisplaySettings.colorBits, c.colorBits);
-        EXPECT_EQ(DisplaySettings.fullscreen, c.fullscreen);
-        EXPECT_EQ(DisplaySettings.english, c.english);
-        EXPECT_EQ(ask, c.ask);
+        for (const auto& [how, file] : SavedEachWay(c.file)) {
+            SCOPED_TRACE(::testing::Message() << "file " << how << ": \"" << Shown(c.file) << "\"");
+            DisplaySettings = DisplaySettingsRecord();
+            const bool ask = Load(file);
+            DisplaySettingsRecord expected;
+            expected.width = c.width;
+            expected.height = c.height;
+            expected.colorBits = c.colorBits;
+            expected.fullscreen = c.fullscreen;
+            expected.english = c.english;
+            ExpectSettings(expected, c.ask, ask);
+        }
     }
 }
 
@@ -223,15 +320,6 @@ std::vector<LineEffect> OneLineFiles() {
     return lines;
 }
 
-// The line with its control bytes spelt out, for the failure message.
-std::string Shown(const std::string& line) {
-    std::string shown;
-    for (char c : line) {
-        shown += c == '\r' ? "\\r" : c == '\t' ? "\\t" : std::string(1, c);
-    }
-    return shown;
-}
-
 TEST_F(SettingsFile, EachValueOfEachKeyAloneInTheFile) {
     // From the built-in values, and from a record holding the other choice in every field, so that
     // a line that sets a field to its built-in value is told from a line that does nothing.
@@ -244,7 +332,7 @@ TEST_F(SettingsFile, EachValueOfEachKeyAloneInTheFile) {
     for (const DisplaySettingsRecord& start : {DisplaySettingsRecord(), other}) {
         for (const LineEffect& effect : OneLineFiles()) {
             SCOPED_TRACE(::testing::Message()
-                         << "file: \"" << Shown(effect.line) << "\\n\" from "
+                         << "file: \"" << Shown(effect.line + "\n") << "\" from "
                          << (start.fullscreen ? "built-in" : "other") << " values");
             DisplaySettingsRecord expected = start;
             switch (effect.field) {
@@ -266,14 +354,12 @@ TEST_F(SettingsFile, EachValueOfEachKeyAloneInTheFile) {
             case Field::none:
                 break;
             }
-            DisplaySettings = start;
-            const bool ask = Load(effect.line + "\n");
-            EXPECT_EQ(DisplaySettings.width, expected.width);
-            EXPECT_EQ(DisplaySettings.height, expected.height);
-            EXPECT_EQ(DisplaySettings.colorBits, expected.colorBits);
-            EXPECT_EQ(DisplaySettings.fullscreen, expected.fullscreen);
-            EXPECT_EQ(DisplaySettings.english, expected.english);
-            EXPECT_EQ(ask, effect.ask) << "whether the question is asked";
+            for (const auto& [how, file] : SavedEachWay(effect.line + "\n")) {
+                SCOPED_TRACE(how);
+                DisplaySettings = start;
+                const bool ask = Load(file);
+                ExpectSettings(expected, effect.ask, ask);
+            }
         }
     }
 }
@@ -288,15 +374,23 @@ TEST_F(SettingsFile, MissingFileAsksAndKeepsBuiltInValues) {
 }
 
 // The shipped file keeps the built-in values but for the colour depth, which today's displays
-// offer.
+// offer; saved again in Notepad as "Unicode" or "Unicode big endian" it reads the same.
 TEST_F(SettingsFile, ShippedFileAsksAndWantsThirtyTwoBits) {
-    fs::copy_file(fs::path(VELLICOR_SOURCE_DIR) / "data" / "init.txt", "data/init.txt");
-    EXPECT_TRUE(LoadSettings());
-    EXPECT_EQ(DisplaySettings.width, 800);
-    EXPECT_EQ(DisplaySettings.height, 600);
-    EXPECT_EQ(DisplaySettings.colorBits, 32) << "colour depth the shipped file asks for";
-    EXPECT_TRUE(DisplaySettings.fullscreen);
-    EXPECT_EQ(DisplaySettings.english, 1);
+    std::ifstream shipped(fs::path(VELLICOR_SOURCE_DIR) / "data" / "init.txt", std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(shipped)),
+                              std::istreambuf_iterator<char>());
+    ASSERT_FALSE(content.empty());
+    ASSERT_TRUE(IsAscii(content));
+    for (const auto& [how, file] : SavedEachWay(content)) {
+        SCOPED_TRACE(how);
+        DisplaySettings = DisplaySettingsRecord();
+        EXPECT_TRUE(Load(file));
+        EXPECT_EQ(DisplaySettings.width, 800);
+        EXPECT_EQ(DisplaySettings.height, 600);
+        EXPECT_EQ(DisplaySettings.colorBits, 32) << "colour depth the shipped file asks for";
+        EXPECT_TRUE(DisplaySettings.fullscreen);
+        EXPECT_EQ(DisplaySettings.english, 1);
+    }
 }
 
 TEST(ReadSettingLine, SplitsCutsAndEndsWithAnEmptyLine) {
@@ -305,20 +399,22 @@ TEST(ReadSettingLine, SplitsCutsAndEndsWithAnEmptyLine) {
     fputs(" Key One = v a=l\r\n", file);
     fputs(longLine.c_str(), file);
     rewind(file);
+    SettingsText text;
+    text.file = file;
     char line[100], key[100], value[100];
 
-    ASSERT_TRUE(ReadSettingLine(line, file, key, value, 100));
+    ASSERT_TRUE(ReadSettingLine(line, &text, key, value, 100));
     EXPECT_STREQ(line, " Key One = v a=l\r\n");
     EXPECT_STREQ(key, "KeyOne");
     EXPECT_STREQ(value, "val\r");
 
-    ASSERT_TRUE(ReadSettingLine(line, file, key, value, 100));
+    ASSERT_TRUE(ReadSettingLine(line, &text, key, value, 100));
     EXPECT_EQ(std::string(line), std::string(99, 'k'));
     EXPECT_EQ(std::string(key), std::string(99, 'k'));
-    ASSERT_TRUE(ReadSettingLine(line, file, key, value, 100));
+    ASSERT_TRUE(ReadSettingLine(line, &text, key, value, 100));
     EXPECT_EQ(std::string(line), std::string(21, 'k') + "\n");
 
-    ASSERT_FALSE(ReadSettingLine(line, file, key, value, 100));
+    ASSERT_FALSE(ReadSettingLine(line, &text, key, value, 100));
     EXPECT_STREQ(line, "");
     fclose(file);
 }

@@ -4,14 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "app/resource.h"
 #include "app/settings.h"
 #include "app/window_procedure.h"
 #include "scene/scene.h"
+#include "tests/win/icon_pixels.h"
 #include "tests/win/message_recorder.h"
 
 namespace {
@@ -202,9 +203,6 @@ TEST_F(DisplayWindowTest, WindowedOpeningGivesTheClientSizeAtTheOriginAndClosesC
     EXPECT_EQ(info.hbrBackground, nullptr);
     EXPECT_EQ(info.hIcon, LoadIconA(nullptr, MAKEINTRESOURCEA(32517))) << "the system's logo icon";
     EXPECT_EQ(info.lpfnWndProc, WindowProcedure);
-    EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrA(window, GCLP_HICONSM)),
-              LoadIconA(DisplayWindow.instance, MAKEINTRESOURCEA(IDI_VELLICOR)));
-    EXPECT_NE(LoadIconA(DisplayWindow.instance, MAKEINTRESOURCEA(IDI_VELLICOR)), nullptr);
 
     EXPECT_EQ(DisplayWindow.deviceContext, GetDC(window));
     EXPECT_EQ(wglGetCurrentContext(), DisplayWindow.renderingContext);
@@ -223,6 +221,64 @@ TEST_F(DisplayWindowTest, WindowedOpeningGivesTheClientSizeAtTheOriginAndClosesC
     EXPECT_EQ(CursorCounter(), cursorBefore);
     EXPECT_EQ(DisplayWindow.instance, GetModuleHandleA(nullptr));
     ExpectNothingLeft();
+}
+
+// The bytes of the image of the given edge in an .ico file (as an icon resource holds them), or
+// none.
+std::vector<BYTE> IcoFileImage(const char* path, int edge) {
+    FILE* file = fopen(path, "rb");
+    if (file == nullptr) {
+        return {};
+    }
+    std::vector<BYTE> ico;
+    BYTE chunk[4096];
+    for (size_t got; (got = fread(chunk, 1, sizeof chunk, file)) > 0;) {
+        ico.insert(ico.end(), chunk, chunk + got);
+    }
+    fclose(file);
+    const auto word = [&](size_t at) { return ico[at] | ico[at + 1] << 8; };
+    const auto dword = [&](size_t at) { return static_cast<DWORD>(word(at) | word(at + 2) << 16); };
+    // A 6-byte header (reserved, type, count), then 16 bytes an image: width, height, colours,
+    // reserved, planes, bits, size, offset.
+    const size_t count = ico.size() >= 6 ? word(4) : 0;
+    for (size_t entry = 6; entry + 16 <= ico.size() && entry < 6 + 16 * count; entry += 16) {
+        const DWORD size = dword(entry + 8);
+        const DWORD offset = dword(entry + 12);
+        if (ico[entry] == edge && ico[entry + 1] == edge && offset <= ico.size() &&
+            size <= ico.size() - offset) {
+            return std::vector<BYTE>(ico.begin() + offset, ico.begin() + offset + size);
+        }
+    }
+    return {};
+}
+
+// The title bar and the task bar show the class's small icon: icon 103 at the system's small
+// size, its own 16 x 16 image, not the 32 x 32 one that LoadIconA gives.
+TEST_F(DisplayWindowTest, SmallIconIsTheSixteenPixelImageOfTheProgramIcon) {
+    ASSERT_TRUE(OpenDisplayWindow("Vellicor", 800, 600, 16, false));
+    const IconPixels small(
+        reinterpret_cast<HICON>(GetClassLongPtrA(DisplayWindow.window, GCLP_HICONSM)));
+    ASSERT_FALSE(small.colour.empty()) << "the class has no small icon in colour";
+    EXPECT_EQ(small.width, GetSystemMetrics(SM_CXSMICON)) << "small icon width";
+    EXPECT_EQ(small.height, GetSystemMetrics(SM_CYSMICON)) << "small icon height";
+    ASSERT_EQ(small.width, 16) << "the small icon size under Wine";
+    ASSERT_EQ(small.height, 16) << "the small icon size under Wine";
+
+    const std::vector<BYTE> image = IcoFileImage("app/vellicor.ico", 16);
+    ASSERT_FALSE(image.empty()) << "no 16x16 image in app/vellicor.ico";
+    HICON drawn = IconFromImage(image.data(), static_cast<DWORD>(image.size()), 16);
+    const IconPixels wanted(drawn);
+    DestroyIcon(drawn);
+    ASSERT_EQ(wanted.colour.size(), small.colour.size()) << "the 16x16 image of app/vellicor.ico";
+    size_t colourDiffers = 0;
+    size_t maskDiffers = 0;
+    for (size_t i = 0; i < small.colour.size(); ++i) {
+        colourDiffers += small.colour[i] != wanted.colour[i];
+        maskDiffers += small.mask[i] != wanted.mask[i];
+    }
+    EXPECT_EQ(colourDiffers, 0u) << "pixels whose colour differs from the 16x16 image";
+    EXPECT_EQ(maskDiffers, 0u) << "pixels whose mask differs from the 16x16 image";
+    Close();
 }
 
 TEST_F(DisplayWindowTest, FullscreenOpeningAsksForTheModeAndGivesItBackAtTheClosing) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/resource.h"
+#include "tests/win/icon_pixels.h"
 #include "version.h"
 
 namespace {
@@ -286,47 +287,6 @@ std::vector<IconGroupEntry> IconGroup(HMODULE module) {
     return entries;
 }
 
-// An icon image's mask and colours as Windows makes them from the resource, one 0x00RRGGBB
-// (0xAARRGGBB for the colours) per pixel, rows top-down; the mask is white where the picture is
-// transparent. Empty when the image cannot be made.
-struct IconPixels {
-    std::vector<DWORD> mask;
-    std::vector<DWORD> colour;
-    IconPixels(const BYTE* bytes, DWORD size, int edge) {
-        HICON icon = CreateIconFromResourceEx(const_cast<BYTE*>(bytes), size, TRUE, 0x00030000,
-                                              edge, edge, LR_DEFAULTCOLOR);
-        ICONINFO info = {};
-        if (icon == nullptr) {
-            return;
-        }
-        if (!GetIconInfo(icon, &info)) {
-            DestroyIcon(icon);
-            return;
-        }
-        BITMAPINFO format = {};
-        format.bmiHeader.biSize = sizeof format.bmiHeader;
-        format.bmiHeader.biWidth = edge;
-        format.bmiHeader.biHeight = -edge;
-        format.bmiHeader.biPlanes = 1;
-        format.bmiHeader.biBitCount = 32;
-        HDC screen = GetDC(nullptr);
-        mask.resize(static_cast<size_t>(edge) * edge);
-        colour.resize(mask.size());
-        if (GetDIBits(screen, info.hbmMask, 0, edge, mask.data(), &format, DIB_RGB_COLORS) !=
-                edge ||
-            info.hbmColor == nullptr ||
-            GetDIBits(screen, info.hbmColor, 0, edge, colour.data(), &format, DIB_RGB_COLORS) !=
-                edge) {
-            mask.clear();
-            colour.clear();
-        }
-        ReleaseDC(nullptr, screen);
-        DeleteObject(info.hbmMask);
-        DeleteObject(info.hbmColor);
-        DestroyIcon(icon);
-    }
-};
-
 // The images icon 103 holds: the two 32x32 ones that the program's icon must have (16 and 256
 // colours) and the sizes Windows shows elsewhere, 256x256 stored as PNG.
 const struct IconImage {
@@ -381,8 +341,11 @@ TEST_P(ExeIcon, HoldsEverySizeAndDepthWithTransparentPixelsInEachMask) {
 
         // Transparent around the globe, opaque in its middle. Where a picture without alpha is
         // transparent its colour must be black, or it would invert what lies behind.
-        const IconPixels pixels(bytes, size, wanted.edge);
+        HICON icon = IconFromImage(bytes, size, wanted.edge);
+        const IconPixels pixels(icon);
+        DestroyIcon(icon);
         ASSERT_FALSE(pixels.mask.empty()) << image << ": Windows makes no icon of it";
+        ASSERT_EQ(pixels.width, wanted.edge) << image;
         const int last = wanted.edge - 1;
         const auto at = [&](const std::vector<DWORD>& plane, int x, int y) {
             return plane[static_cast<size_t>(y) * wanted.edge + x];

@@ -401,10 +401,10 @@ void PrintTables(const Results& r, const char* csvPath) {
     printf("\n");
     Say("figures written to %s", csvPath);
     const int worst = WorstKind(r);
-    Say("Medians over the texture edges: the program's frame rate over the reference's for "
-        "the kind of frame where it does worst, and its copy time over the reference's:");
     printf("program / plain reference frame rate: %.3f (%s), copy time: %.3f\n",
            FiguresOf(r, worst).ratio, kinds[worst].name,
            OverEdges(r, [&](int e) { return CopyRatio(r, e); }));
+    Say("(medians over the texture edges: the program's frame rate over the reference's for "
+        "the kind of frame where it does worst, and its copy time over the reference's)");
     PrintFastestWay(r);
 }

@@ -1,5 +1,6 @@
 #include "bench/copy_ways.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -14,59 +14,6 @@ constexpr int clientHeight = 600;
 constexpr int globeBands = 10; // per hemisphere
 constexpr int globeSegments = 20;
 
-// Framebuffer objects: the same entry points and values under the EXT and the ARB names.
-constexpr GLenum framebufferTarget = 0x8D40;
-constexpr GLenum renderbufferTarget = 0x8D41;
-constexpr GLenum colorAttachment0 = 0x8CE0;
-constexpr GLenum depthAttachment = 0x8D00;
-constexpr GLenum depthComponent16 = 0x81A5;
-constexpr GLenum framebufferComplete = 0x8CD5;
-
-struct FramebufferCalls {
-    void(APIENTRY* genFramebuffers)(GLsizei, GLuint*);
-    void(APIENTRY* bindFramebuffer)(GLenum, GLuint);
-    void(APIENTRY* framebufferTexture2D)(GLenum, GLenum, GLenum, GLuint, GLint);
-    void(APIENTRY* genRenderbuffers)(GLsizei, GLuint*);
-    void(APIENTRY* bindRenderbuffer)(GLenum, GLuint);
-    void(APIENTRY* renderbufferStorage)(GLenum, GLenum, GLsizei, GLsizei);
-    void(APIENTRY* framebufferRenderbuffer)(GLenum, GLenum, GLenum, GLuint);
-    GLenum(APIENTRY* checkFramebufferStatus)(GLenum);
-    void(APIENTRY* deleteFramebuffers)(GLsizei, const GLuint*);
-    void(APIENTRY* deleteRenderbuffers)(GLsizei, const GLuint*);
-};
-
-FramebufferCalls fbo = {};
-bool fboLoaded = false;
-
-// Returns the entry point under the ARB name, else under the EXT one, else null.
-template <typename Function> void Load(Function* to, const char* name) {
-    PROC found = wglGetProcAddress(name);
-    if (found == nullptr) {
-        char ext[64];
-        snprintf(ext, sizeof ext, "%sEXT", name);
-        found = wglGetProcAddress(ext);
-    }
-    *to = reinterpret_cast<Function>(reinterpret_cast<void*>(found));
-}
-
-// The entry points belong to the context: loaded again for every new one.
-void LoadFramebufferCalls() {
-    Load(&fbo.genFramebuffers, "glGenFramebuffers");
-    Load(&fbo.bindFramebuffer, "glBindFramebuffer");
-    Load(&fbo.framebufferTexture2D, "glFramebufferTexture2D");
-    Load(&fbo.genRenderbuffers, "glGenRenderbuffers");
-    Load(&fbo.bindRenderbuffer, "glBindRenderbuffer");
-    Load(&fbo.renderbufferStorage, "glRenderbufferStorage");
-    Load(&fbo.framebufferRenderbuffer, "glFramebufferRenderbuffer");
-    Load(&fbo.checkFramebufferStatus, "glCheckFramebufferStatus");
-    Load(&fbo.deleteFramebuffers, "glDeleteFramebuffers");
-    Load(&fbo.deleteRenderbuffers, "glDeleteRenderbuffers");
-    fboLoaded = fbo.genFramebuffers && fbo.bindFramebuffer && fbo.framebufferTexture2D &&
-                fbo.genRenderbuffers && fbo.bindRenderbuffer && fbo.renderbufferStorage &&
-                fbo.framebufferRenderbuffer && fbo.checkFramebufferStatus &&
-                fbo.deleteFramebuffers && fbo.deleteRenderbuffers;
-}
-
 LRESULT CALLBACK ReferenceProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CLOSE) {
         PostQuitMessage(0);
@@ -198,39 +145,6 @@ void DrawGlobe(PlainReference* r, int edge) {
         }
         glEnd();
     }
-}
-
-// A texture of edge x edge with no pixels yet, bound.
-void AllocateTexture(GLuint* name, int edge) {
-    if (*name == 0) {
-        glGenTextures(1, name);
-    }
-    glBindTexture(GL_TEXTURE_2D, *name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, edge, edge, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-}
-
-void BindFramebufferOf(PlainReference* r, int edge) {
-    if (r->framebufferEdge != edge) {
-        AllocateTexture(&r->framebufferTexture, edge);
-        if (r->framebuffer == 0) {
-            fbo.genFramebuffers(1, &r->framebuffer);
-            fbo.genRenderbuffers(1, &r->depthBuffer);
-        }
-        fbo.bindRenderbuffer(renderbufferTarget, r->depthBuffer);
-        fbo.renderbufferStorage(renderbufferTarget, depthComponent16, edge, edge);
-        fbo.bindFramebuffer(framebufferTarget, r->framebuffer);
-        fbo.framebufferTexture2D(framebufferTarget, colorAttachment0, GL_TEXTURE_2D,
-                                 r->framebufferTexture, 0);
-        fbo.framebufferRenderbuffer(framebufferTarget, depthAttachment, renderbufferTarget,
-                                    r->depthBuffer);
-        if (fbo.checkFramebufferStatus(framebufferTarget) != framebufferComplete) {
-            fprintf(stderr, "framebuffer of edge %d is incomplete\n", edge);
-        }
-        r->framebufferEdge = edge;
-    }
-    fbo.bindFramebuffer(framebufferTarget, r->framebuffer);
 }
 
 // The cube's six faces: normal, then four corners of (s, t, x, y, z).
@@ -409,7 +323,7 @@ bool OpenReference(PlainReference* r, int x, int y) {
         return false;
     }
     ShowWindow(r->window, SW_SHOW);
-    LoadFramebufferCalls();
+    LoadCopyWays();
     r->globeTexture = LoadTexture("data/earth.bmp", true);
     r->sheetTexture = LoadTexture("data/font.bmp", false);
     if (r->globeTexture == 0 || r->sheetTexture == 0) {
@@ -429,13 +343,9 @@ bool OpenReference(PlainReference* r, int x, int y) {
 
 void CloseReference(PlainReference* r) {
     if (r->context != nullptr) {
-        if (r->framebuffer != 0) {
-            fbo.deleteFramebuffers(1, &r->framebuffer);
-            fbo.deleteRenderbuffers(1, &r->depthBuffer);
-        }
-        const GLuint textures[] = {r->globeTexture, r->sheetTexture, r->subImageTexture,
-                                   r->framebufferTexture};
-        glDeleteTextures(4, textures);
+        ReleaseCopyWays(&r->ways);
+        const GLuint textures[] = {r->globeTexture, r->sheetTexture};
+        glDeleteTextures(2, textures);
         if (r->glyphLists != 0) {
             glDeleteLists(r->glyphLists, 256);
         }
@@ -456,50 +366,20 @@ void UseReference(const PlainReference& r) {
     wglMakeCurrent(r.dc, r.context);
 }
 
-bool ReferenceHasFramebuffers() {
-    return fboLoaded;
-}
-
-void DrawReferenceFrame(PlainReference* r, GlobeCopy copy, int edge, double* copySeconds) {
+void DrawReferenceFrame(PlainReference* r, ReferenceCopy copy, int edge, double* copySeconds) {
     const double frameStart = Now(*r);
-    const bool framebuffer = copy == GlobeCopy::Framebuffer;
-    if (framebuffer) {
-        BindFramebufferOf(r, edge);
-    }
+    BeforeGlobe(&r->ways, copy.way, edge);
     DrawGlobe(r, edge);
-    double copyStart = 0.0;
-    double copyEnd = 0.0;
-    switch (copy) {
-    case GlobeCopy::TexImage:
-    case GlobeCopy::FinishedTexImage:
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        if (copy == GlobeCopy::FinishedTexImage) {
-            glFinish();
-        }
-        copyStart = Now(*r);
-        glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, edge, edge, 0);
-        if (copy == GlobeCopy::FinishedTexImage) {
-            glFinish();
-        }
-        copyEnd = Now(*r);
-        break;
-    case GlobeCopy::TexSubImage:
-        if (r->subImageEdge != edge) {
-            AllocateTexture(&r->subImageTexture, edge);
-            r->subImageEdge = edge;
-        }
-        glBindTexture(GL_TEXTURE_2D, r->subImageTexture);
-        copyStart = Now(*r);
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, edge, edge);
-        copyEnd = Now(*r);
-        break;
-    case GlobeCopy::Framebuffer:
-        fbo.bindFramebuffer(framebufferTarget, 0);
-        glBindTexture(GL_TEXTURE_2D, r->framebufferTexture);
-        break;
+    PrepareCopy(&r->ways, copy.way, edge);
+    if (copy.alone) {
+        glFinish();
     }
+    const double copyStart = Now(*r);
+    CopyGlobe(&r->ways, copy.way, edge);
+    if (copy.alone) {
+        glFinish();
+    }
+    const double copyEnd = Now(*r);
     *copySeconds = copyEnd - copyStart;
     DrawCube(*r);
     if (r->keys.preview) {

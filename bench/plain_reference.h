@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "app/platform.h"
+#include "bench/copy_ways.h"
 
-// How the globe gets into the cube's texture.
-enum class GlobeCopy {
-    TexImage,         // glCopyTexImage2D into texture object 0, as the program does
-    TexSubImage,      // glCopyTexSubImage2D into a texture allocated once per edge
-    Framebuffer,      // the globe drawn straight into a texture through a framebuffer object
-    FinishedTexImage, // glCopyTexImage2D with glFinish before and after, inside the timing
+// How the globe gets into the cube's texture, and how the copy is timed.
+struct ReferenceCopy {
+    CopyWay way = CopyWay::TexImage;
+    bool alone = false; // glFinish before and after the copy, inside the timing: the copy alone
 };
 
 // What the user holds or has switched, as the reference draws it.
@@ -31,12 +30,7 @@ struct PlainReference {
     GLuint globeTexture = 0;
     GLuint sheetTexture = 0;
     GLuint glyphLists = 0;
-    GLuint subImageTexture = 0;
-    int subImageEdge = 0;
-    GLuint framebufferTexture = 0;
-    GLuint framebuffer = 0;
-    GLuint depthBuffer = 0;
-    int framebufferEdge = 0;
+    CopyWays ways;
     // The globe's strips, computed once: per vertex a normal, (s, t) and a position.
     std::vector<float> sphere;
     int strips = 0;
@@ -56,11 +50,8 @@ void CloseReference(PlainReference* reference);
 // Makes the reference's context current.
 void UseReference(const PlainReference& reference);
 
-// Whether the context has the framebuffer-object entry points (EXT or ARB).
-bool ReferenceHasFramebuffers();
-
-// One frame at the given edge with reference->keys, swapped; the copy's seconds go to *copySeconds
-// (0 for the framebuffer, which has no copy).
-void DrawReferenceFrame(PlainReference* reference, GlobeCopy copy, int edge, double* copySeconds);
+// One frame at the given edge with reference->keys, swapped; the copy's seconds go to *copySeconds.
+void DrawReferenceFrame(PlainReference* reference, ReferenceCopy copy, int edge,
+                        double* copySeconds);
 // Clear and swap: the ceiling of any frame.
 void DrawEmptyFrame(PlainReference* reference);

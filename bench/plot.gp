@@ -1,6 +1,6 @@
 # Draws the benchmark's SVG plots from its CSV files:
 #   gnuplot -e "dir='build/bench'" bench/plot.gp
-# frames.svg, kinds.svg and copy_time.svg from frame_bench.csv, decode.svg from bmp_bench.csv
+# frames.svg, kinds.svg, copy_time.svg and copy_ways.svg from frame_bench.csv, decode.svg from bmp_bench.csv
 # (left out with decode=0, for a folder holding only the frame benchmark's figures).
 if (!exists("dir")) dir = "build/bench"
 if (!exists("decode")) decode = 1
@@ -16,9 +16,12 @@ set xlabel "texture edge (pixels)"
 
 # One series of the long CSV: value against edge where measure and variant match.
 pick(m, v) = (strcol(1) eq m && strcol(2) eq v) ? column(5) : NaN
-variants = "program reference empty subimage framebuffer finish"
-title_of(i) = i == 1 ? "program" : i == 2 ? "plain reference" : i == 3 ? "empty clear and swap" : \
-    i == 4 ? "glCopyTexSubImage2D" : i == 5 ? "framebuffer object" : "copy between glFinish"
+variants = "program reference empty subimage framebuffer blit readpixels pbo"
+way_of(i) = i == 1 ? "glCopyTexImage2D" : i == 2 ? "glCopyTexSubImage2D" : \
+    i == 3 ? "framebuffer object" : i == 4 ? "glBlitFramebuffer" : \
+    i == 5 ? "glReadPixels, glTexSubImage2D" : "pixel buffer object"
+title_of(i) = i == 1 ? "program" : i == 2 ? "plain reference" : \
+    i == 3 ? "empty clear and swap" : way_of(i - 2)
 
 set output dir . "/frames.svg"
 set title "Frames per second, 800 x 600 window, no key held"
@@ -27,14 +30,39 @@ set yrange [0:*]
 plot for [i=1:words(variants)] frames using 3:(pick("fps", word(variants, i))) \
     with linespoints pointtype 7 title title_of(i)
 
-copies = "program reference subimage finish"
-copy_title(i) = i == 1 ? "program (its own timer)" : i == 2 ? "plain reference" : \
-    i == 3 ? "glCopyTexSubImage2D" : "copy alone, between glFinish"
+# The program's copy time beside the reference's, and their ratio on the right-hand axis.
 set output dir . "/copy_time.svg"
-set title "Copy time, median"
+set title "Copy time as each times it, median: program and plain reference"
 set ylabel "milliseconds"
-plot for [i=1:words(copies)] frames using 3:(pick("copy_ms", word(copies, i))) \
-    with linespoints pointtype 7 title copy_title(i)
+set y2label "program / reference"
+set y2range [0:2]
+set y2tics
+set ytics nomirror
+plot frames using 3:(pick("copy_ms", "program")) with linespoints pointtype 7 \
+         title "program (its own timer)", \
+     frames using 3:(pick("copy_ms", "reference")) with linespoints pointtype 7 \
+         title "plain reference", \
+     frames using 3:(pick("copy_ratio", "program")) axes x1y2 with linespoints pointtype 6 \
+         dashtype 2 title "ratio (right axis)"
+unset y2tics
+unset y2label
+set ytics mirror
+
+# Every way of bringing the frame into a texture: as the program times its copy, and alone.
+ways = "reference subimage framebuffer blit readpixels pbo"
+alone(i) = i == 1 ? "finish" : word(ways, i) . "-finish"
+set output dir . "/copy_ways.svg"
+set terminal svg size 900,900 dynamic noenhanced font "DejaVu Sans,12" background "white"
+set multiplot layout 2,1
+set title "Copy time of each way as the program times it (waiting for the globe), median"
+set ylabel "milliseconds"
+plot for [i=1:words(ways)] frames using 3:(pick("copy_ms", word(ways, i))) \
+    with linespoints pointtype 7 title way_of(i)
+set title "The copy alone: glFinish before and after, inside the timing, median"
+plot for [i=1:words(ways)] frames using 3:(pick("copy_ms", alone(i))) \
+    with linespoints pointtype 7 title way_of(i)
+unset multiplot
+set terminal svg size 900,540 dynamic noenhanced font "DejaVu Sans,12" background "white"
 
 # The kinds of frame: one pair of bars per kind, program and reference side by side.
 kindnames = "plain help-english help-slovak preview wireframe unlit"

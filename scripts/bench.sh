@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every benchmark: the native BMP readers, then the frame benchmark under Wine on a private
 # display. Writes CSV files and SVG plots under build/bench/ (the plots also to docs/), prints the
-# tables, and ends with the program / plain reference frame-rate ratio of the worst kind of frame.
+# tables, and ends with the program / plain reference frame-rate ratio of the worst kind of frame
+# and the copy-time ratio, then the fastest way of copying at the default edge.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -53,11 +54,13 @@ session_stop
 
 gnuplot -e "dir='$out'" bench/plot.gp
 # The README shows the plots of the last run.
-for plot in frames kinds copy_time decode; do
+for plot in frames kinds copy_time copy_ways decode; do
     cp $out/$plot.svg docs/bench_$plot.svg
 done
 echo
-# The frame benchmark's table without its figure of merit, which ends this run.
-grep -v '^program / plain reference frame rate' $out/frame_bench.txt | tr -d '\r'
-echo "plots: $out/frames.svg $out/kinds.svg $out/copy_time.svg $out/decode.svg (copied to docs/)"
-grep '^program / plain reference frame rate' $out/frame_bench.txt | tr -d '\r'
+# The frame benchmark's tables without its closing lines, which end this run.
+closing='^program / plain reference frame rate'
+tr -d '\r' <$out/frame_bench.txt | sed "\|$closing|,\$d"
+echo "plots: $out/frames.svg $out/kinds.svg $out/copy_time.svg $out/copy_ways.svg"
+echo "       $out/decode.svg (copied to docs/)"
+tr -d '\r' <$out/frame_bench.txt | sed -n "\|$closing|,\$p"

@@ -759,9 +759,8 @@ int Run(int argc, char** argv) {
         return 1;
     }
     const int worst = PrintSummary(bench, startUps, rebuilds);
-    printf("figures written to %s\n", bench.options.csv.c_str());
-    printf("program / plain reference frame rate: %.3f for the worst kind of frame (%s), median "
-           "over the texture edges\n",
+    printf("The figures, for a spreadsheet:\n  %s\n", bench.options.csv.c_str());
+    printf("program / plain reference frame rate: %.3f for the worst kind (%s)\n",
            FiguresOf(bench, worst).ratio, kinds[worst].name);
     return ReportPage(bench.options.csv, machine) ? 0 : 1;
 }

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "bench/bench_console.h"
 #include "bench/bench_csv.h"
 #include "bench/svg_plot.h"
 

@@ -91,7 +91,7 @@ browser() {
         --disable-component-update --disable-sync --user-data-dir="$work/chromium" \
         --hide-scrollbars "$@" 2>>"$work/chromium.log" </dev/null
 }
-sed 's|</body>|<pre id="boxes"></pre><script>const b = {}; for (const s of document.querySelectorAll("svg.plot")) { const r = s.getBoundingClientRect(); b[s.id] = [r.x + scrollX, r.y + scrollY, r.width, r.height]; } b.page = [document.documentElement.scrollWidth, document.documentElement.scrollHeight]; document.getElementById("boxes").textContent = JSON.stringify(b);</script></body>|' \
+sed 's|</body>|<pre id="boxes"></pre><script>const b = {}; const at = (e) => { const r = e.getBoundingClientRect(); return [r.x + scrollX, r.y + scrollY, r.width, r.height]; }; for (const s of document.querySelectorAll("svg.plot")) { b[s.id] = at(s); b[s.id + "/data"] = at(s.querySelector("g.data")); } b.page = [document.documentElement.scrollWidth, document.documentElement.scrollHeight]; document.getElementById("boxes").textContent = JSON.stringify(b);</script></body>|' \
     "$run/frame_bench.html" >"$work/measure.html"
 browser --window-size=1200,800 --dump-dom "file://$work/measure.html" >"$work/dom.html"
 check_page boxes "$work/dom.html" >"$work/boxes" || fail "the browser's layout: $(cat "$work/boxes")"

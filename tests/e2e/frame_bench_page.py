@@ -94,10 +94,12 @@ def boxes(dom_path):
         return
     measured = json.loads(found.group(1))
     for plot in PLOTS:
-        box = measured.get(plot)
-        check(box is not None, f"the browser laid out no plot {plot}")
-        if box:
-            print(plot, *[round(v) for v in box])
+        for part in (plot, plot + "/data"):
+            box = measured.get(part)
+            check(box is not None and box[2] > 0 and box[3] > 0,
+                  f"the browser laid out no {part}: {box}")
+            if box:
+                print(part, *[round(v) for v in box])
     print("page", *[round(v) for v in measured["page"]])
 
 
@@ -106,21 +108,24 @@ def shot(png_path, boxes_path):
 
     image = Image.open(png_path).convert("RGB")
     check(len(image.getcolors(1 << 24)) > 1, "the screenshot is blank")
+    boxes = {}
     for line in open(boxes_path):
         name, *numbers = line.split()
-        if name == "page":
-            continue
-        x, y, w, h = map(int, numbers)
-        crop = image.crop((x, y, x + w, y + h))
-        colours = crop.getcolors(1 << 24)
+        boxes[name] = list(map(int, numbers))
+    for plot in PLOTS:
+        x, y, w, h = boxes[plot]
+        colours = image.crop((x, y, x + w, y + h)).getcolors(1 << 24)
         inked = sum(n for n, c in colours if c != (255, 255, 255))
-        # The first series' colour, #1f77b4, in every plot: a line or a bar where it belongs.
-        first = sum(n for n, c in colours if abs(c[0] - 0x1f) + abs(c[1] - 0x77) + abs(c[2] - 0xb4) < 30)
-        check(inked > w * h // 50 and first > 20,
-              f"{name}: at {x},{y} {w}x{h} the screenshot has {inked} inked pixels, {first} of "
-              f"the first series")
-        print(f"{name}: {inked} inked pixels of {w * h}, {first} of the first series")
-
+        # The first series' colour, #1f77b4, where the data are drawn (not in the legend): a
+        # line or bars, as the browser laid them out.
+        x, y, w, h = boxes[plot + "/data"]
+        colours = image.crop((x, y, x + w, y + h)).getcolors(1 << 24)
+        first = sum(n for n, c in colours
+                    if abs(c[0] - 0x1F) + abs(c[1] - 0x77) + abs(c[2] - 0xB4) < 30)
+        check(inked > boxes[plot][2] * boxes[plot][3] // 50 and first > 100,
+              f"{plot}: the screenshot has {inked} inked pixels in the plot's box, {first} of "
+              f"the first series where the data are drawn")
+        print(f"{plot}: {inked} inked pixels, {first} of the first series among the data")
 
 {"markup": markup, "boxes": boxes, "shot": shot}[sys.argv[1]](*sys.argv[2:])
 for failure in failures:

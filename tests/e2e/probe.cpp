@@ -9,6 +9,7 @@
 //                               waits until no window of that caption is left; 1 if one stays
 //   probe press CAPTION BUTTON  clicks the button of that text in the dialog of that caption
 //   probe mode                  prints the current display mode: width height bits
+//   probe foreground            lists the foreground window
 //   probe run EXE [ARG...]      runs EXE with the arguments, waits for it and prints its exit
 //                               code (so that a program inside a virtual desktop still reports
 //                               one)
@@ -407,6 +408,14 @@ int main(int argc, char** argv) {
             }
         }
         return 1;
+    }
+    if (command == "foreground") {
+        HWND window = GetForegroundWindow();
+        if (window == nullptr) {
+            return 1;
+        }
+        Describe(window);
+        return 0;
     }
     if (command == "mode") {
         DEVMODEA mode = {};

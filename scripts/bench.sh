@@ -60,4 +60,5 @@ echo
 # The frame benchmark's table without its figure of merit, which ends this run.
 grep -v '^program / plain reference frame rate' $out/frame_bench.txt | tr -d '\r'
 echo "plots: $out/frames.svg $out/kinds.svg $out/copy_time.svg $out/decode.svg (copied to docs/)"
+echo "the frame benchmark's own report page: $out/frame_bench.html"
 grep '^program / plain reference frame rate' $out/frame_bench.txt | tr -d '\r'

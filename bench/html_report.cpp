@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/bench_csv.h"
+#include "bench/software_renderer.h"
 #include "bench/svg_plot.h"
 
 namespace {
@@ -232,7 +233,7 @@ std::string Page(const Report& report, const MachineDescription& machine) {
                 "mean nothing.</p>\n";
     }
     html += "<h2>The machine</h2>\n" + MachineTable(machine);
-    const std::string note = SoftwareNote(machine);
+    const std::string note = SoftwareNote(machine.renderer, machine.vendor);
     if (!note.empty()) {
         html += "<p class=\"note\">" + EscapeMarkup(note) + "</p>\n";
     }

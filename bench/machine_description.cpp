@@ -2,11 +2,11 @@
 #include "bench/machine_description.h"
 
 #include <cstdio>
-#include <cstring>
 #include <utility>
 
 #include "app/platform.h"
 #include "bench/bench_console.h"
+#include "bench/software_renderer.h"
 
 namespace {
 
@@ -69,10 +69,6 @@ std::string LocalDate() {
     return text;
 }
 
-bool StartsWith(const std::string& text, const char* prefix) {
-    return text.compare(0, strlen(prefix), prefix) == 0;
-}
-
 } // namespace
 
 MachineDescription DescribeMachine() {
@@ -84,24 +80,7 @@ MachineDescription DescribeMachine() {
     m.screenWidth = GetSystemMetrics(SM_CXSCREEN);
     m.screenHeight = GetSystemMetrics(SM_CYSCREEN);
     m.date = LocalDate();
-    m.systemSoftware = m.renderer == "GDI Generic" && m.vendor == "Microsoft Corporation";
-    m.mesaSoftware = StartsWith(m.renderer, "llvmpipe") || StartsWith(m.renderer, "softpipe") ||
-                     m.renderer.find("Software Rasterizer") != std::string::npos;
     return m;
-}
-
-std::string SoftwareNote(const MachineDescription& machine) {
-    if (machine.systemSoftware) {
-        return "This is Windows' own software OpenGL 1.1, not the graphics card: Windows uses it "
-               "when no graphics driver with OpenGL is installed, or over Remote Desktop. The "
-               "processor draws every pixel, so the figures describe it, not the card. Install "
-               "the driver from the maker of the card or of the computer to measure the card.";
-    }
-    if (machine.mesaSoftware) {
-        return "This is Mesa's software renderer: the processor draws every pixel, not a "
-               "graphics card, so the figures describe the processor.";
-    }
-    return "";
 }
 
 void PrintMachine(const MachineDescription& machine) {
@@ -112,7 +91,7 @@ void PrintMachine(const MachineDescription& machine) {
     for (const auto& line : lines) {
         PrintWrapped(stdout, std::string("  ") + line.first + *line.second, 12);
     }
-    const std::string note = SoftwareNote(machine);
+    const std::string note = SoftwareNote(machine.renderer, machine.vendor);
     if (!note.empty()) {
         PrintWrapped(stdout, note);
     }

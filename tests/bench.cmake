@@ -2,5 +2,6 @@
 # frame_bench.smoke (bench/CMakeLists.txt).
 if(NOT WIN32)
   vellicor_host_test(bench_report_host_tests host/bench_report_test.cpp
-    ${CMAKE_SOURCE_DIR}/bench/svg_plot.cpp ${CMAKE_SOURCE_DIR}/bench/bench_csv.cpp)
+    ${CMAKE_SOURCE_DIR}/bench/svg_plot.cpp ${CMAKE_SOURCE_DIR}/bench/bench_csv.cpp
+    ${CMAKE_SOURCE_DIR}/bench/html_report.cpp ${CMAKE_SOURCE_DIR}/bench/software_renderer.cpp)
 endif()

@@ -46,9 +46,7 @@ bool ReadBenchCsv(const std::string& path, std::vector<BenchRow>* rows) {
             continue;
         }
         const std::vector<std::string> f = Fields(line);
-        char* end = nullptr;
-        const double value = f.size() == 5 ? strtod(f[4].c_str(), &end) : 0.0;
-        if (f.size() != 5 || end == f[4].c_str()) {
+        if (f.size() < 5) {
             ok = false;
             break;
         }
@@ -57,8 +55,13 @@ bool ReadBenchCsv(const std::string& path, std::vector<BenchRow>* rows) {
         row.variant = f[1];
         row.edge = static_cast<int>(strtol(f[2].c_str(), nullptr, 10));
         row.samples = f[3];
-        row.value = value;
         row.valueText = f[4];
+        for (size_t i = 5; i < f.size(); ++i) {
+            row.valueText += "," + f[i];
+        }
+        char* end = nullptr;
+        row.value = strtod(row.valueText.c_str(), &end);
+        row.numeric = !row.valueText.empty() && *end == '\0';
         rows->push_back(row);
     }
     fclose(in);

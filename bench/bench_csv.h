@@ -11,10 +11,11 @@ struct BenchRow {
     std::string samples;
     double value = 0.0;
     std::string valueText; // as the file writes it
+    bool numeric = false;  // a number, not a text such as the reason a variant was skipped
 };
 
-// Reads the rows after the header line; false when the file cannot be read or a line is not
-// such a row.
+// Reads the rows after the header line; false when the file cannot be read or a line has fewer
+// than five fields. A value may be a text, commas included.
 bool ReadBenchCsv(const std::string& path, std::vector<BenchRow>* rows);
 
 // The distinct values of a field over the rows that pass the filter, in their first order.

@@ -86,7 +86,7 @@ struct Report {
             PlotSeries s;
             s.name = variant;
             for (const BenchRow& r : rows) {
-                if (r.measure == measure && r.variant == variant && r.edge > 0) {
+                if (r.measure == measure && r.variant == variant && r.edge > 0 && r.numeric) {
                     s.points.push_back({static_cast<double>(r.edge), r.value});
                 }
             }
@@ -107,8 +107,11 @@ struct Report {
 };
 
 std::string Cell(const BenchRow* row) {
-    return row != nullptr ? "<td class=\"number\">" + EscapeMarkup(row->valueText) + "</td>"
-                          : "<td></td>";
+    if (row == nullptr) {
+        return "<td></td>";
+    }
+    return std::string(row->numeric ? "<td class=\"number\">" : "<td>") +
+           EscapeMarkup(row->valueText) + "</td>";
 }
 
 // A table of rows by columns; at(row, column) finds the figure or null.
@@ -166,8 +169,22 @@ std::string Tables(const Report& report) {
                           return report.Find(measure, kind, 0);
                       });
     }
+    // The variants that did not run, each with its reason.
+    std::string skipped;
+    for (const BenchRow& r : rows) {
+        if (r.measure == "skipped") {
+            skipped +=
+                "<li>" + EscapeMarkup(r.variant) + ": " + EscapeMarkup(r.valueText) + "</li>\n";
+        }
+    }
+    if (!skipped.empty()) {
+        html += "<p>Not measured, for want of what they need:</p>\n<ul id=\"skipped\">\n" +
+                skipped + "</ul>\n";
+    }
     // The rest: a row per measure, a column per variant.
-    const auto other = [](const BenchRow& r) { return r.edge == 0 && !IsKindMeasure(r.measure); };
+    const auto other = [](const BenchRow& r) {
+        return r.edge == 0 && !IsKindMeasure(r.measure) && r.measure != "skipped";
+    };
     const std::vector<std::string> measures = Distinct(
         rows, [](const BenchRow& r) { return r.measure; }, other);
     if (!measures.empty()) {
@@ -265,7 +282,8 @@ std::string Page(const Report& report, const MachineDescription& machine) {
         PlotSeries s;
         s.name = measure.substr(5, measure.size() - 9); // kind_program_fps: "program"
         for (size_t k = 0; k < report.kinds.size(); ++k) {
-            if (const BenchRow* row = report.Find(measure, report.kinds[k], 0)) {
+            const BenchRow* row = report.Find(measure, report.kinds[k], 0);
+            if (row != nullptr && row->numeric) {
                 s.points.push_back({static_cast<double>(k), row->value});
             }
         }

@@ -77,7 +77,7 @@ def markup(page_path, csv_path):
             check(len(points) >= 2, f"{plot}: series {series.get('data-variant')} has {points}")
     tables = [t for t in root.iter("table") if t.get("id") != "machine"]
     cells = {c.text for t in tables for c in t.iter("td")}
-    values = {r[4] for r in rows}
+    values = {r[4] for r in rows if r[0] != "skipped"}
     check(values <= cells, f"figures of the CSV missing from the tables: {sorted(values - cells)[:5]}")
     table = next((t for t in root.iter("table") if t.get("id") == "machine"), None)
     machine = {tr.find("th").text: tr.find("td").text for tr in table.iter("tr")} if table else {}

@@ -49,14 +49,18 @@ TEST(LinePlotSvg, EscapesTheSeriesNames) {
     EXPECT_EQ(svg.find("<3"), std::string::npos);
 }
 
-TEST(ReadBenchCsv, ReadsWindowsLineEndsAndAnyVariant) {
+TEST(ReadBenchCsv, ReadsWindowsLineEndsAnyVariantAndTextValues) {
     const std::string path =
         WriteFile("bench_report_test.csv",
                   "measure,variant,edge,samples,value\r\nfps,program,1,300,693.45\r\n"
-                  "copy_ms,blit-finished,512,300,0.2830\r\nrows_ms,reference,,10,0.0440\r\n");
+                  "copy_ms,blit-finished,512,300,0.2830\r\nrows_ms,reference,,10,0.0440\r\n"
+                  "skipped,blit,,0,the context has no blit, so none\r\n");
     std::vector<BenchRow> rows;
     ASSERT_TRUE(ReadBenchCsv(path, &rows));
-    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_FALSE(rows[3].numeric);
+    EXPECT_EQ(rows[3].valueText, "the context has no blit, so none");
+    EXPECT_TRUE(rows[2].numeric);
     EXPECT_EQ(rows[1].variant, "blit-finished");
     EXPECT_EQ(rows[1].edge, 512);
     EXPECT_EQ(rows[1].valueText, "0.2830");
@@ -67,12 +71,13 @@ TEST(ReadBenchCsv, ReadsWindowsLineEndsAndAnyVariant) {
 
 TEST(ReportPage, PlotsEveryVariantOfTheCsvAndEscapesTheDriversStrings) {
     const std::string folder = testing::TempDir();
-    const std::string csv =
-        WriteFile("frame_bench.csv", "measure,variant,edge,samples,value\n"
-                                     "fps,program,1,300,690.00\nfps,program,2,300,680.00\n"
-                                     "fps,blit,1,300,500.00\nfps,blit,2,300,510.00\n"
-                                     "copy_ms,blit,1,300,0.3000\ncopy_ms,blit,2,300,0.3100\n"
-                                     "kind_program_fps,plain,,10,685.00\n");
+    const std::string csv = WriteFile(
+        "frame_bench.csv", "measure,variant,edge,samples,value\n"
+                           "fps,program,1,300,690.00\nfps,program,2,300,680.00\n"
+                           "fps,blit,1,300,500.00\nfps,blit,2,300,510.00\n"
+                           "copy_ms,blit,1,300,0.3000\ncopy_ms,blit,2,300,0.3100\n"
+                           "kind_program_fps,plain,,10,685.00\n"
+                           "skipped,pixel-buffer,,0,the context has no <pixel buffer> objects\n");
     MachineDescription machine;
     machine.renderer = "R<&>\"'";
     machine.vendor = "GDI Generic";
@@ -87,6 +92,8 @@ TEST(ReportPage, PlotsEveryVariantOfTheCsvAndEscapesTheDriversStrings) {
     EXPECT_NE(page.find("<td>R&lt;&amp;&gt;&quot;&#39;</td>"), std::string::npos);
     EXPECT_EQ(page.find("R<"), std::string::npos);
     EXPECT_EQ(page.find("<script"), std::string::npos);
+    EXPECT_NE(page.find("<li>pixel-buffer: the context has no &lt;pixel buffer&gt; objects</li>"),
+              std::string::npos);
     remove(csv.c_str());
     remove((folder + "frame_bench.html").c_str());
 }

@@ -21,9 +21,14 @@
 #include "app/settings.h"
 #include "app/window_procedure.h"
 #include "bench/allocation_counter.h"
+#include "bench/bench_console.h"
 #include "bench/bench_tables.h"
 #include "bench/frame_variants.h"
+#include "bench/html_report.h"
+#include "bench/machine_description.h"
 #include "bench/plain_reference.h"
+#include "bench/run_progress.h"
+#include "bench/window_placement.h"
 #include "scene/scene.h"
 
 namespace {
@@ -103,17 +108,12 @@ double ProgramFrame(int edge) {
     return copyTime;
 }
 
-// The reference's window sits right of the program's, so neither covers the other.
-int ReferenceLeft() {
-    RECT outer = {};
-    GetWindowRect(DisplayWindow.window, &outer);
-    return outer.right + 8;
-}
-
 struct Bench {
     Options options;
     PlainReference plain;
     Results results;
+    WindowPlacement windows;
+    RunProgress progress;
     bool stopped = false;
 
     double Frame(Variant variant, int edge) {
@@ -186,6 +186,7 @@ struct Bench {
                     }
                 }
             }
+            progress.EdgeDone(edgeIndex);
         }
     }
 };
@@ -314,12 +315,13 @@ bool MeasureRebuilds(Bench& bench, Pair* into) {
         PumpMessages();
         ProgramFrame(256);
         into->program.push_back(NowMs() - start);
+        // Outside the timing, which the reference's window, opened in its place, does not pay.
+        MoveProgramWindow(bench.windows);
 
-        const int left = ReferenceLeft();
         start = NowMs();
         UseReference(bench.plain);
         CloseReference(&bench.plain);
-        if (!OpenReference(&bench.plain, left, 0)) {
+        if (!OpenReference(&bench.plain, bench.windows.reference.x, bench.windows.reference.y)) {
             return false;
         }
         PumpMessages();
@@ -370,10 +372,7 @@ bool ParseOptions(int argc, char** argv, Options* options) {
 
 // Started by a double click, the console closes with the process: keep the table readable.
 void HoldOwnConsole() {
-    DWORD processes[2];
-    DWORD mode = 0;
-    if (GetConsoleProcessList(processes, 2) == 1 &&
-        GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode)) {
+    if (OwnsItsConsole()) {
         printf("press Enter to close\n");
         getchar();
     }
@@ -391,13 +390,26 @@ int Run(int argc, char** argv) {
         return 1;
     }
     UseProgramSettings();
+    bench.windows = PlanWindows(DisplaySettings.width, DisplaySettings.height);
+    if (!bench.windows.fits) {
+        PrintTooSmall(bench.options.quick ? stdout : stderr, bench.windows, DisplaySettings.width,
+                      DisplaySettings.height);
+        if (!bench.options.quick) {
+            return 1;
+        }
+        printf("--quick goes on with the windows overlapping: its figures mean nothing anyway.\n");
+    }
+    SayConsoleWillBeCovered();
     const uint64_t cCallsBefore = CAllocationCount();
     if (!OpenProgram()) {
         fprintf(stderr, "frame_bench: the program's window did not open\n");
         return 1;
     }
     bench.results.openingCCalls = CAllocationCount() - cCallsBefore;
-    if (!OpenReference(&bench.plain, ReferenceLeft(), 0)) {
+    MoveProgramWindow(bench.windows);
+    const MachineDescription machine = DescribeMachine();
+    PrintMachine(machine);
+    if (!OpenReference(&bench.plain, bench.windows.reference.x, bench.windows.reference.y)) {
         fprintf(stderr, "frame_bench: the reference's window did not open\n");
         CloseProgram();
         return 1;
@@ -408,7 +420,7 @@ int Run(int argc, char** argv) {
     PrintWhatIsMeasured(bench.results, bench.options.frames, bench.options.quick);
     printf("frame_bench: %d rounds of %d frames per variant and edge\n", bench.options.rounds,
            bench.options.frames);
-    fflush(stdout);
+    bench.progress.Start(edgeCount);
     bench.MeasureFrames();
     const bool rebuilt = !bench.stopped && MeasureRebuilds(bench, &bench.results.rebuilds);
     UseReference(bench.plain);
@@ -430,7 +442,7 @@ int Run(int argc, char** argv) {
         return 1;
     }
     PrintTables(bench.results, bench.options.csv.c_str());
-    return 0;
+    return ReportPage(bench.options.csv, machine) ? 0 : 1;
 }
 
 } // namespace
@@ -440,6 +452,7 @@ int main(int argc, char** argv) {
         return StartUpChild(argv[2], argv[3]);
     }
     const int code = Run(argc, argv);
+    BringConsoleToFront();
     HoldOwnConsole();
     return code;
 }

@@ -63,4 +63,5 @@ closing='^program / plain reference frame rate'
 tr -d '\r' <$out/frame_bench.txt | sed "\|$closing|,\$d"
 echo "plots: $out/frames.svg $out/kinds.svg $out/copy_time.svg $out/copy_ways.svg"
 echo "       $out/decode.svg (copied to docs/)"
+echo "the frame benchmark's own report page: $out/frame_bench.html"
 tr -d '\r' <$out/frame_bench.txt | sed -n "\|$closing|,\$p"

@@ -1,4 +1,5 @@
-# Tests of the benchmarks' own code, where a wrong figure would pass unseen.
+# Tests of the benchmarks' own code, where a wrong figure would pass unseen; the frame benchmark
+# itself is run by frame_bench.smoke (bench/CMakeLists.txt).
 if(WIN32)
   # Every way of copying the frame into a texture gives the texels glCopyTexImage2D gives.
   vellicor_win_test(copy_ways_win_tests
@@ -6,4 +7,9 @@ if(WIN32)
     ${CMAKE_SOURCE_DIR}/bench/plain_reference.cpp
     ${CMAKE_SOURCE_DIR}/bench/copy_ways.cpp
   )
+else()
+  # The report page's escaping, CSV reading and plots, natively.
+  vellicor_host_test(bench_report_host_tests host/bench_report_test.cpp
+    ${CMAKE_SOURCE_DIR}/bench/svg_plot.cpp ${CMAKE_SOURCE_DIR}/bench/bench_csv.cpp
+    ${CMAKE_SOURCE_DIR}/bench/html_report.cpp ${CMAKE_SOURCE_DIR}/bench/software_renderer.cpp)
 endif()

@@ -9,8 +9,10 @@
 //                               waits until no window of that caption is left; 1 if one stays
 //   probe press CAPTION BUTTON  clicks the button of that text in the dialog of that caption
 //   probe mode                  prints the current display mode: width height bits
-//   probe run EXE               runs EXE, waits for it and prints its exit code (so that a
-//                               program inside a virtual desktop still reports one)
+//   probe foreground            lists the foreground window
+//   probe run EXE [ARG...]      runs EXE with the arguments, waits for it and prints its exit
+//                               code (so that a program inside a virtual desktop still reports
+//                               one)
 //   probe client CAPTION W H    sizes the window of that caption to a client area of W x H
 //   probe show CAPTION minimize|restore
 //                               minimises or restores the window of that caption
@@ -407,6 +409,14 @@ int main(int argc, char** argv) {
         }
         return 1;
     }
+    if (command == "foreground") {
+        HWND window = GetForegroundWindow();
+        if (window == nullptr) {
+            return 1;
+        }
+        Describe(window);
+        return 0;
+    }
     if (command == "mode") {
         DEVMODEA mode = {};
         mode.dmSize = sizeof(mode);
@@ -451,11 +461,15 @@ int main(int argc, char** argv) {
     if (command == "usage" && (argc == 3 || argc == 4)) {
         return PrintUsage(argv[2], argc == 4 ? argv[3] : nullptr);
     }
-    if (command == "run" && argc == 3) {
+    if (command == "run" && argc >= 3) {
+        std::string line = std::string("\"") + argv[2] + "\"";
+        for (int i = 3; i < argc; ++i) {
+            line += std::string(" \"") + argv[i] + "\"";
+        }
         STARTUPINFOA startup = {};
         startup.cb = sizeof(startup);
         PROCESS_INFORMATION process = {};
-        if (!CreateProcessA(argv[2], nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+        if (!CreateProcessA(argv[2], &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                             &startup, &process)) {
             return 1;
         }

@@ -1,0 +1,133 @@
+# Checks frame_bench.html against the CSV it was written from, then as a browser shows it.
+#   frame_bench_page.py markup PAGE CSV      the page parses as XML; no script or file from
+#                                            elsewhere; every plot with both axes and a series
+#                                            for every variant of the CSV; the tables; the machine
+#   frame_bench_page.py boxes DOM            prints "id x y w h" per plot and "page W H" from the
+#                                            DOM that chromium dumped of the measuring copy
+#   frame_bench_page.py shot PNG BOXES       the screenshot is not blank, and inside every plot's
+#                                            box are the plot's pixels
+# Prints one line per failure and exits 1 on any.
+import json
+import re
+import sys
+import xml.etree.ElementTree as ET
+
+SVG = "{http://www.w3.org/2000/svg}"
+PLOTS = ["plot-fps", "plot-copy", "plot-kinds-edge", "plot-kinds"]
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+
+
+def markup(page_path, csv_path):
+    text = open(page_path, encoding="utf-8").read()
+    try:
+        root = ET.fromstring(text.split("\n", 1)[1])  # after the <!DOCTYPE html> line
+    except ET.ParseError as error:
+        failures.append(f"the page does not parse: {error}")
+        return
+    check(text.startswith("<!DOCTYPE html>\n"), "the page does not start with <!DOCTYPE html>")
+    every = list(root.iter())
+    check(not any(e.tag.endswith("script") for e in every), "the page holds a script")
+    for e in every:
+        for name, value in e.attrib.items():
+            check(name not in ("src", "href") and "url(" not in value,
+                  f"the page refers elsewhere: <{e.tag} {name}={value!r}>")
+    check("url(" not in text and "@import" not in text, "the page's style refers elsewhere")
+
+    rows = [line.split(",") for line in open(csv_path).read().splitlines()[1:]]
+    kinds = sorted({r[1] for r in rows if r[0].startswith("kind_")})
+    per_kind = {f"{side}-{k}" for k in kinds for side in ("program", "reference")}
+    variants = lambda measure: {r[1] for r in rows if r[0] == measure and r[2]}
+    wanted = {
+        "plot-fps": variants("fps") - per_kind,
+        "plot-copy": variants("copy_ms") - per_kind,
+        "plot-kinds-edge": (variants("fps") & per_kind) | {"program", "reference"},
+        "plot-kinds": {"program", "reference"},
+    }
+    check(len(variants("fps")) >= 7 and kinds, f"the CSV has too few variants: {variants('fps')}")
+    svgs = {e.get("id"): e for e in root.iter(SVG + "svg")}
+    for plot in PLOTS:
+        svg = svgs.get(plot)
+        if svg is None:
+            failures.append(f"no plot {plot}")
+            continue
+        for axis in ("x-axis", "y-axis"):
+            group = [g for g in svg.iter(SVG + "g") if g.get("class") == axis]
+            lines = [l for g in group for l in g.iter(SVG + "line") if l.get("class") == "axis"]
+            labels = [t.text for g in group for t in g.iter(SVG + "text")
+                      if t.get("class") == "tick-label"]
+            titles = [t.text for g in group for t in g.iter(SVG + "text")
+                      if t.get("class") == "axis-title"]
+            check(len(lines) == 1 and len(labels) >= 2 and len(titles) == 1,
+                  f"{plot}: {axis} has {len(lines)} line(s), labels {labels}, titles {titles}")
+        shown = {e.get("data-variant") for e in svg.iter() if e.get("class") == "series"}
+        check(shown == wanted[plot], f"{plot} shows {sorted(shown)}, the CSV has "
+                                     f"{sorted(wanted[plot])}")
+        if plot == "plot-fps":
+            labels = [t.text for g in svg.iter(SVG + "g") if g.get("class") == "x-axis"
+                      for t in g.iter(SVG + "text") if t.get("class") == "tick-label"]
+            edges = sorted({int(r[2]) for r in rows if r[0] == "fps"})
+            check(labels == [str(e) for e in edges], f"{plot}: x ticks {labels}, edges {edges}")
+        for series in svg.iter(SVG + "polyline"):
+            points = series.get("points").split()
+            check(len(points) >= 2, f"{plot}: series {series.get('data-variant')} has {points}")
+    tables = [t for t in root.iter("table") if t.get("id") != "machine"]
+    cells = {c.text for t in tables for c in t.iter("td")}
+    values = {r[4] for r in rows if r[0] != "skipped"}
+    check(values <= cells, f"figures of the CSV missing from the tables: {sorted(values - cells)[:5]}")
+    table = next((t for t in root.iter("table") if t.get("id") == "machine"), None)
+    machine = {tr.find("th").text: tr.find("td").text for tr in table.iter("tr")} if table else {}
+    for name in ("GL renderer", "GL vendor", "GL version", "Windows", "screen", "run started"):
+        check(machine.get(name), f"the machine table lacks {name}: {machine}")
+    print("\n".join(f"{k}={v}" for k, v in machine.items()))
+
+
+def boxes(dom_path):
+    dom = open(dom_path, encoding="utf-8").read()
+    found = re.search(r'<pre id="boxes">(.*?)</pre>', dom, re.S)
+    if not found:
+        failures.append("the browser's DOM has no measured boxes")
+        return
+    measured = json.loads(found.group(1))
+    for plot in PLOTS:
+        for part in (plot, plot + "/data"):
+            box = measured.get(part)
+            check(box is not None and box[2] > 0 and box[3] > 0,
+                  f"the browser laid out no {part}: {box}")
+            if box:
+                print(part, *[round(v) for v in box])
+    print("page", *[round(v) for v in measured["page"]])
+
+
+def shot(png_path, boxes_path):
+    from PIL import Image
+
+    image = Image.open(png_path).convert("RGB")
+    check(len(image.getcolors(1 << 24)) > 1, "the screenshot is blank")
+    boxes = {}
+    for line in open(boxes_path):
+        name, *numbers = line.split()
+        boxes[name] = list(map(int, numbers))
+    for plot in PLOTS:
+        x, y, w, h = boxes[plot]
+        colours = image.crop((x, y, x + w, y + h)).getcolors(1 << 24)
+        inked = sum(n for n, c in colours if c != (255, 255, 255))
+        # The first series' colour, #1f77b4, where the data are drawn (not in the legend): a
+        # line or bars, as the browser laid them out.
+        x, y, w, h = boxes[plot + "/data"]
+        colours = image.crop((x, y, x + w, y + h)).getcolors(1 << 24)
+        first = sum(n for n, c in colours
+                    if abs(c[0] - 0x1F) + abs(c[1] - 0x77) + abs(c[2] - 0xB4) < 30)
+        check(inked > boxes[plot][2] * boxes[plot][3] // 50 and first > 100,
+              f"{plot}: the screenshot has {inked} inked pixels in the plot's box, {first} of "
+              f"the first series where the data are drawn")
+        print(f"{plot}: {inked} inked pixels, {first} of the first series among the data")
+
+{"markup": markup, "boxes": boxes, "shot": shot}[sys.argv[1]](*sys.argv[2:])
+for failure in failures:
+    print("FAIL:", failure)
+sys.exit(1 if failures else 0)

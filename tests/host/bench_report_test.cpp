@@ -1,0 +1,119 @@
+// The report page and its building blocks: text escaped wherever it goes into the markup, the
+// CSV read back with any variant it holds and every variant plotted, and the words for a
+// software renderer.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "bench/bench_csv.h"
+#include "bench/html_report.h"
+#include "bench/software_renderer.h"
+#include "bench/svg_plot.h"
+
+namespace {
+
+std::string WriteFile(const std::string& name, const std::string& text) {
+    const std::string path = testing::TempDir() + name;
+    FILE* out = fopen(path.c_str(), "wb");
+    EXPECT_NE(out, nullptr);
+    if (out != nullptr) {
+        fputs(text.c_str(), out);
+        fclose(out);
+    }
+    return path;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::string text;
+    if (FILE* in = fopen(path.c_str(), "rb")) {
+        for (int c; (c = fgetc(in)) != EOF;) {
+            text += static_cast<char>(c);
+        }
+        fclose(in);
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(EscapeMarkup, WritesEveryMarkupCharacterAsAReference) {
+    EXPECT_EQ(EscapeMarkup("<a href=\"x\">&'ok"), "&lt;a href=&quot;x&quot;&gt;&amp;&#39;ok");
+}
+
+TEST(LinePlotSvg, EscapesTheSeriesNames) {
+    const std::string name = "GL <3 & \"quotes\"";
+    const std::string svg = LinePlotSvg({"plot-x", "edge", "fps", {{name, {{1, 2}, {2, 3}}}}});
+    EXPECT_NE(svg.find("data-variant=\"GL &lt;3 &amp; &quot;quotes&quot;\""), std::string::npos);
+    EXPECT_EQ(svg.find("<3"), std::string::npos);
+}
+
+TEST(ReadBenchCsv, ReadsWindowsLineEndsAnyVariantAndTextValues) {
+    const std::string path =
+        WriteFile("bench_report_test.csv",
+                  "measure,variant,edge,samples,value\r\nfps,program,1,300,693.45\r\n"
+                  "copy_ms,blit-finished,512,300,0.2830\r\nrows_ms,reference,,10,0.0440\r\n"
+                  "skipped,blit,,0,the context has no blit, so none\r\n");
+    std::vector<BenchRow> rows;
+    ASSERT_TRUE(ReadBenchCsv(path, &rows));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_FALSE(rows[3].numeric);
+    EXPECT_EQ(rows[3].valueText, "the context has no blit, so none");
+    EXPECT_TRUE(rows[2].numeric);
+    EXPECT_EQ(rows[1].variant, "blit-finished");
+    EXPECT_EQ(rows[1].edge, 512);
+    EXPECT_EQ(rows[1].valueText, "0.2830");
+    EXPECT_EQ(rows[2].edge, 0);
+    EXPECT_DOUBLE_EQ(rows[0].value, 693.45);
+    remove(path.c_str());
+}
+
+TEST(ReportPage, PlotsEveryVariantOfTheCsvAndEscapesTheDriversStrings) {
+    const std::string folder = testing::TempDir();
+    const std::string csv = WriteFile(
+        "frame_bench.csv", "measure,variant,edge,samples,value\n"
+                           "fps,program,1,300,690.00\nfps,program,2,300,680.00\n"
+                           "fps,blit,1,300,500.00\nfps,blit,2,300,510.00\n"
+                           "copy_ms,blit,1,300,0.3000\ncopy_ms,blit,2,300,0.3100\n"
+                           "kind_program_fps,plain,,10,685.00\n"
+                           "skipped,pixel-buffer,,0,the context has no <pixel buffer> objects\n");
+    MachineDescription machine;
+    machine.renderer = "R<&>\"'";
+    machine.vendor = "GDI Generic";
+    ASSERT_TRUE(ReportPage(csv, machine));
+    EXPECT_EQ(ReportPagePath(csv), folder + "frame_bench.html");
+    const std::string page = ReadFile(folder + "frame_bench.html");
+    for (const char* plot : {"id=\"plot-fps\"", "id=\"plot-copy\""}) {
+        const size_t at = page.find(plot);
+        ASSERT_NE(at, std::string::npos) << plot;
+        EXPECT_NE(page.find("data-variant=\"blit\"", at), std::string::npos) << plot;
+    }
+    EXPECT_NE(page.find("<td>R&lt;&amp;&gt;&quot;&#39;</td>"), std::string::npos);
+    EXPECT_EQ(page.find("R<"), std::string::npos);
+    EXPECT_EQ(page.find("<script"), std::string::npos);
+    EXPECT_NE(page.find("<li>pixel-buffer: the context has no &lt;pixel buffer&gt; objects</li>"),
+              std::string::npos);
+    remove(csv.c_str());
+    remove((folder + "frame_bench.html").c_str());
+}
+
+TEST(SoftwareNote, NamesWindowsOwnOpenGlAndMesasSoftwareAndNothingElse) {
+    struct Case {
+        const char* renderer;
+        const char* vendor;
+        const char* note; // its start, or empty
+    };
+    const Case cases[] = {
+        {"GDI Generic", "Microsoft Corporation", "This is Windows' own software OpenGL 1.1"},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", "Mesa/X.org", "This is Mesa's software renderer"},
+        {"softpipe", "Mesa", "This is Mesa's software renderer"},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", "NVIDIA Corporation", ""},
+        {"GDI Generic", "Another vendor", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string note = SoftwareNote(c.renderer, c.vendor);
+        EXPECT_EQ(note.substr(0, strlen(c.note)), c.note) << c.renderer << ", " << c.vendor;
+        EXPECT_EQ(note.empty(), *c.note == 0) << c.renderer << ", " << c.vendor;
+    }
+}

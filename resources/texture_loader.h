@@ -2,7 +2,7 @@
 // loaded by Scene::LoadMipmappedTexture through LoadMipmappedTextureFile.
 #pragma once
 
-#include "app/platform.h"
+#include "common/platform.h"
 #include "resources/rgb_image.h"
 
 // Null for a null path or a file that cannot be opened (no message); otherwise what

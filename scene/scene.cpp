@@ -3,8 +3,7 @@
 #include <initializer_list>
 #include <new>
 
-#include "app/display_window.h"
-#include "app/settings.h"
+#include "common/shared_records.h"
 #include "resources/bitmap_font.h"
 #include "resources/texture_loader.h"
 

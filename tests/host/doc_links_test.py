@@ -79,10 +79,17 @@ for page in pages:
             continue  # a web address or mail link: not a file of this tree
         checked += 1
         path, _, fragment = target.partition("#")
-        resolved = os.path.normpath(os.path.join(os.path.dirname(page), unquote(path))) if path else page
+        resolved = page
+        if path:
+            resolved = os.path.normpath(os.path.join(os.path.dirname(page), unquote(path)))
         where = f"{name}:{number}: {target}"
+        shown = os.path.relpath(resolved, top)
+        if shown.split(os.sep)[0] in ("..", "build"):
+            # Not in a fresh clone, nor where the repository is browsed.
+            failures.append(f"{where}: outside the repository's own files")
+            continue
         if not os.path.exists(resolved):
-            failures.append(f"{where}: no file {os.path.relpath(resolved, top)}")
+            failures.append(f"{where}: no file {shown}")
             continue
         if page == pages[0]:
             reached.add(resolved)
@@ -90,7 +97,7 @@ for page in pages:
             if not resolved.endswith(".md") or not os.path.isfile(resolved):
                 failures.append(f"{where}: an anchor into a file that is not a page")
             elif unquote(fragment).lower() not in anchors(resolved):
-                failures.append(f"{where}: no heading #{fragment} in {os.path.relpath(resolved, top)}")
+                failures.append(f"{where}: no heading #{fragment} in {shown}")
 
 docs = os.path.join(top, "docs")
 for name in sorted(os.listdir(docs)):

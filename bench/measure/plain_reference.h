@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/platform.h"
-#include "bench/copy_ways.h"
+#include "bench/measure/copy_ways.h"
 
 // How the globe gets into the cube's texture, and how the copy is timed.
 struct ReferenceCopy {

@@ -1,11 +1,11 @@
-#include "bench/bench_tables.h"
+#include "bench/report/bench_tables.h"
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 
-#include "bench/allocation_counter.h"
+#include "bench/common/allocation_counter.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bench/frame_variants.h"
+#include "bench/measure/frame_variants.h"
 
 struct Series {
     std::vector<double> frameMs;

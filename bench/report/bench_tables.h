@@ -1,32 +1,7 @@
-// The frame benchmark's figures: what the rounds gathered, the tables on standard output in plain
-// words, and the CSV file.
+// The frame benchmark's tables on standard output in plain words, and the CSV file.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
-#include "bench/measure/frame_variants.h"
-
-struct Series {
-    std::vector<double> frameMs;
-    std::vector<double> copyMs;
-};
-
-struct Pair {
-    std::vector<double> program;
-    std::vector<double> reference;
-};
-
-struct Results {
-    Series series[variantCount][edgeCount];
-    uint64_t newCalls[variantCount] = {};
-    uint64_t cCalls[variantCount] = {};
-    uint64_t countedFrames[variantCount] = {};
-    uint64_t openingCCalls = 0; // while the program's window opened: shows the counter counts
-    const char* missing[copyWayCount] = {}; // why a way of copying was skipped, or null
-    Pair startUps;
-    Pair rebuilds;
-};
+#include "bench/measure/results.h"
 
 // What each variant and kind draws, in plain words, before any figure; and the ways skipped.
 void PrintWhatIsMeasured(const Results& results, int frames, bool quick);

@@ -27,6 +27,7 @@
 #include "bench/measure/frame_variants.h"
 #include "bench/measure/plain_reference.h"
 #include "bench/measure/results.h"
+#include "bench/report/bench_csv.h"
 #include "bench/report/bench_tables.h"
 #include "bench/report/html_report.h"
 #include "bench/report/run_progress.h"

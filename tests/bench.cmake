@@ -14,4 +14,7 @@ else()
     ${CMAKE_SOURCE_DIR}/bench/report/bench_csv.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/html_report.cpp
     ${CMAKE_SOURCE_DIR}/bench/common/software_renderer.cpp)
+  # The benchmark's rooms include downward only: report, measure, common; decode beside them.
+  add_test(NAME bench.rooms
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/host/bench_rooms_test.sh ${CMAKE_SOURCE_DIR})
 endif()

@@ -52,7 +52,7 @@ wine build/windows/frame_bench.exe --csv $out/frame_bench.csv >$out/frame_bench.
     2>$out/frame_bench.err </dev/null || { cat $out/frame_bench.txt $out/frame_bench.err; exit 1; }
 session_stop
 
-gnuplot -e "dir='$out'" bench/plot.gp
+gnuplot -e "dir='$out'" bench/report/plot.gp
 # docs/benchmark.md shows the plots of the last run.
 for plot in frames kinds copy_time copy_ways decode; do
     cp $out/$plot.svg docs/bench_$plot.svg

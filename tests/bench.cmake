@@ -4,12 +4,14 @@ if(WIN32)
   # Every way of copying the frame into a texture gives the texels glCopyTexImage2D gives.
   vellicor_win_test(copy_ways_win_tests
     win/copy_ways_test.cpp
-    ${CMAKE_SOURCE_DIR}/bench/plain_reference.cpp
-    ${CMAKE_SOURCE_DIR}/bench/copy_ways.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/plain_reference.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/copy_ways.cpp
   )
 else()
   # The report page's escaping, CSV reading and plots, natively.
   vellicor_host_test(bench_report_host_tests host/bench_report_test.cpp
-    ${CMAKE_SOURCE_DIR}/bench/svg_plot.cpp ${CMAKE_SOURCE_DIR}/bench/bench_csv.cpp
-    ${CMAKE_SOURCE_DIR}/bench/html_report.cpp ${CMAKE_SOURCE_DIR}/bench/software_renderer.cpp)
+    ${CMAKE_SOURCE_DIR}/bench/report/svg_plot.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/bench_csv.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/html_report.cpp
+    ${CMAKE_SOURCE_DIR}/bench/common/software_renderer.cpp)
 endif()

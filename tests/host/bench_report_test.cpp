@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "bench/bench_csv.h"
-#include "bench/html_report.h"
-#include "bench/software_renderer.h"
-#include "bench/svg_plot.h"
+#include "bench/common/software_renderer.h"
+#include "bench/report/bench_csv.h"
+#include "bench/report/html_report.h"
+#include "bench/report/svg_plot.h"
 
 namespace {
 

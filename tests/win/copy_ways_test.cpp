@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/copy_ways.h"
-#include "bench/plain_reference.h"
+#include "bench/measure/copy_ways.h"
+#include "bench/measure/plain_reference.h"
 
 namespace {
 

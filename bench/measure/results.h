@@ -1,11 +1,11 @@
-// The frame benchmark's figures: what the rounds gathered, the tables on standard output in plain
-// words, and the CSV file.
+// What the frame benchmark's rounds gather: every frame's and copy's time per variant and edge,
+// the heap allocations, the start-ups and rebuilds, and the ways of copying that were skipped.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "bench/frame_variants.h"
+#include "bench/measure/frame_variants.h"
 
 struct Series {
     std::vector<double> frameMs;
@@ -27,9 +27,3 @@ struct Results {
     Pair startUps;
     Pair rebuilds;
 };
-
-// What each variant and kind draws, in plain words, before any figure; and the ways skipped.
-void PrintWhatIsMeasured(const Results& results, int frames, bool quick);
-bool WriteCsv(const Results& results, const char* path);
-// The tables, then the closing lines: the figure of merit and the fastest way of copying.
-void PrintTables(const Results& results, const char* csvPath);

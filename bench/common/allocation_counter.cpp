@@ -1,4 +1,4 @@
-#include "bench/allocation_counter.h"
+#include "bench/common/allocation_counter.h"
 
 #include <atomic>
 #include <cstdlib>

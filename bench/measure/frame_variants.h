@@ -3,7 +3,7 @@
 // reference without its statistics rows.
 #pragma once
 
-#include "bench/plain_reference.h"
+#include "bench/measure/plain_reference.h"
 
 constexpr int edgeCount = 10; // 1, 2, 4, ..., 512
 

@@ -1,4 +1,4 @@
-#include "bench/plain_reference.h"
+#include "bench/measure/plain_reference.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Reads the frame benchmark's CSV.
-#include "bench/bench_csv.h"
+#include "bench/report/bench_csv.h"
 
 #include <cstdio>
 #include <cstdlib>

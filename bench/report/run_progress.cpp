@@ -1,5 +1,5 @@
 // Progress lines of the frame benchmark's rounds.
-#include "bench/run_progress.h"
+#include "bench/report/run_progress.h"
 
 #include <cmath>
 #include <cstdio>

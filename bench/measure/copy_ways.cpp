@@ -1,4 +1,4 @@
-#include "bench/copy_ways.h"
+#include "bench/measure/copy_ways.h"
 
 #include <cstddef>
 #include <cstdio>

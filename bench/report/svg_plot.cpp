@@ -1,5 +1,5 @@
 // Writes the report's plots as SVG text.
-#include "bench/svg_plot.h"
+#include "bench/report/svg_plot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,25 +1,17 @@
-#include "bench/bench_tables.h"
+#include "bench/report/bench_tables.h"
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 
-#include "bench/allocation_counter.h"
+#include "bench/common/allocation_counter.h"
+#include "bench/report/figures.h"
 
 namespace {
 
 constexpr size_t consoleWidth = 79; // a Windows console is 80 wide and wraps at the 80th
 constexpr int defaultEdgeIndex = 8; // the program starts at an edge of 256
-
-double Median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0.0;
-    }
-    const size_t middle = values.size() / 2;
-    std::nth_element(values.begin(), values.begin() + static_cast<long>(middle), values.end());
-    return values[middle];
-}
 
 // Prints prefix and text, wrapped at spaces within the console's width, each further line
 // indented as far as the prefix reaches.
@@ -60,63 +52,6 @@ void Item(const char* name, const char* words) {
     Wrapped(prefix, words);
 }
 
-bool Measured(const Results& r, Variant v, int e) {
-    return !r.series[v][e].frameMs.empty();
-}
-
-double Fps(const Results& r, Variant v, int e) {
-    return Measured(r, v, e) ? 1000.0 / Median(r.series[v][e].frameMs) : 0.0;
-}
-
-double CopyMs(const Results& r, Variant v, int e) {
-    return Median(r.series[v][e].copyMs);
-}
-
-double CopyRatio(const Results& r, int e) {
-    const double referenceMs = CopyMs(r, reference, e);
-    return referenceMs > 0.0 ? CopyMs(r, program, e) / referenceMs : 0.0;
-}
-
-double PerFrame(uint64_t calls, uint64_t frames) {
-    return frames == 0 ? 0.0 : static_cast<double>(calls) / static_cast<double>(frames);
-}
-
-// The median over the edges measured of f(e).
-template <typename PerEdge> double OverEdges(const Results& r, PerEdge f) {
-    std::vector<double> values;
-    for (int e = 0; e < edgeCount; ++e) {
-        if (Measured(r, program, e)) {
-            values.push_back(f(e));
-        }
-    }
-    return Median(values);
-}
-
-// What one kind of frame comes to, each figure a median over the edges.
-struct KindFigures {
-    double programFps, referenceFps;
-    double ratio;   // program over reference, edge by edge
-    double worst;   // the same at the worst edge
-    double ofPlain; // the program's rate over its own plain frame's, edge by edge
-};
-
-KindFigures FiguresOf(const Results& r, int kind) {
-    const Variant p = 2 * kind;
-    const Variant q = p + 1;
-    KindFigures k;
-    k.programFps = OverEdges(r, [&](int e) { return Fps(r, p, e); });
-    k.referenceFps = OverEdges(r, [&](int e) { return Fps(r, q, e); });
-    k.ratio = OverEdges(r, [&](int e) { return Fps(r, p, e) / Fps(r, q, e); });
-    k.worst = 1e9;
-    for (int e = 0; e < edgeCount; ++e) {
-        if (Measured(r, p, e)) {
-            k.worst = std::min(k.worst, Fps(r, p, e) / Fps(r, q, e));
-        }
-    }
-    k.ofPlain = OverEdges(r, [&](int e) { return Fps(r, p, e) / Fps(r, program, e); });
-    return k;
-}
-
 // The kind whose program / reference frame-rate ratio is the lowest.
 int WorstKind(const Results& r) {
     int worst = 0;
@@ -126,35 +61,6 @@ int WorstKind(const Results& r) {
         }
     }
     return worst;
-}
-
-// Milliseconds a variant's plain frame takes beyond the reference's without the statistics rows,
-// median over the edges: for the reference, what the rows cost it.
-double RowsMs(const Results& r, Variant v) {
-    return OverEdges(r, [&](int e) {
-        return Median(r.series[v][e].frameMs) - Median(r.series[noRows][e].frameMs);
-    });
-}
-
-// Heap allocations of the program's variants, or of the reference's kinds, over their frames.
-struct Allocations {
-    uint64_t newCalls = 0, cCalls = 0, frames = 0;
-};
-
-Allocations AllocationsOf(const Results& r, bool ofProgram) {
-    Allocations a;
-    for (Variant v = 0; v < empty; ++v) {
-        if (IsProgram(v) == ofProgram) {
-            a.newCalls += r.newCalls[v];
-            a.cCalls += r.cCalls[v];
-            a.frames += r.countedFrames[v];
-        }
-    }
-    return a;
-}
-
-CopyWay WayAt(int w) {
-    return static_cast<CopyWay>(w);
 }
 
 // One row per edge, one column per way of copying: figure(variant, edge), "-" for a way skipped.
@@ -323,74 +229,6 @@ void PrintWhatIsMeasured(const Results& r, int frames, bool quick) {
         Say("--quick: only a few frames of each, to show that everything runs; its figures "
             "mean nothing.");
     }
-}
-
-bool WriteCsv(const Results& r, const char* path) {
-    FILE* out = fopen(path, "w");
-    if (out == nullptr) {
-        return false;
-    }
-    fprintf(out, "measure,variant,edge,samples,value\n");
-    for (int v = 0; v < variantCount; ++v) {
-        for (int e = 0; e < edgeCount; ++e) {
-            const Series& s = r.series[v][e];
-            if (s.frameMs.empty()) {
-                continue;
-            }
-            const double frameMs = Median(s.frameMs);
-            fprintf(out, "frame_ms,%s,%d,%zu,%.4f\n", VariantName(v), 1 << e, s.frameMs.size(),
-                    frameMs);
-            fprintf(out, "fps,%s,%d,%zu,%.2f\n", VariantName(v), 1 << e, s.frameMs.size(),
-                    1000.0 / frameMs);
-            if (v != empty && v != noRows) {
-                fprintf(out, "copy_ms,%s,%d,%zu,%.4f\n", VariantName(v), 1 << e, s.copyMs.size(),
-                        Median(s.copyMs));
-            }
-        }
-    }
-    for (int e = 0; e < edgeCount; ++e) {
-        if (Measured(r, program, e)) {
-            fprintf(out, "copy_ratio,program,%d,%zu,%.4f\n", 1 << e,
-                    r.series[program][e].copyMs.size(), CopyRatio(r, e));
-        }
-    }
-    for (int w = 0; w < copyWayCount; ++w) {
-        if (r.missing[w] != nullptr) {
-            for (const bool alone : {false, true}) {
-                fprintf(out, "skipped,%s,,0,%s\n", VariantName(CopyVariant(WayAt(w), alone)),
-                        r.missing[w]);
-            }
-        }
-    }
-    const Pair* pairs[] = {&r.startUps, &r.rebuilds};
-    const char* names[] = {"startup_ms", "rebuild_ms"};
-    for (int i = 0; i < 2; ++i) {
-        fprintf(out, "%s,program,,%zu,%.2f\n", names[i], pairs[i]->program.size(),
-                Median(pairs[i]->program));
-        fprintf(out, "%s,reference,,%zu,%.2f\n", names[i], pairs[i]->reference.size(),
-                Median(pairs[i]->reference));
-    }
-    // A row per kind: the medians over the edges, the variant column naming the kind.
-    for (int k = 0; k < kindCount; ++k) {
-        const KindFigures f = FiguresOf(r, k);
-        fprintf(out, "kind_program_fps,%s,,%d,%.2f\n", kinds[k].name, edgeCount, f.programFps);
-        fprintf(out, "kind_reference_fps,%s,,%d,%.2f\n", kinds[k].name, edgeCount, f.referenceFps);
-        fprintf(out, "kind_ratio,%s,,%d,%.4f\n", kinds[k].name, edgeCount, f.ratio);
-        fprintf(out, "kind_worst_edge_ratio,%s,,%d,%.4f\n", kinds[k].name, edgeCount, f.worst);
-        fprintf(out, "kind_of_plain,%s,,%d,%.4f\n", kinds[k].name, edgeCount, f.ofPlain);
-    }
-    fprintf(out, "rows_ms,reference,,%d,%.4f\n", edgeCount, RowsMs(r, reference));
-    for (const bool ofProgram : {true, false}) {
-        const Allocations a = AllocationsOf(r, ofProgram);
-        const char* name = ofProgram ? "program" : "reference";
-        const unsigned long long frames = a.frames;
-        fprintf(out, "new_per_frame,%s,,%llu,%.4f\n", name, frames, PerFrame(a.newCalls, frames));
-        if (CAllocationsCounted()) {
-            fprintf(out, "malloc_per_frame,%s,,%llu,%.4f\n", name, frames,
-                    PerFrame(a.cCalls, frames));
-        }
-    }
-    return fclose(out) == 0;
 }
 
 void PrintTables(const Results& r, const char* csvPath) {

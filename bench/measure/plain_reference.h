@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "bench/copy_ways.h"
+#include "bench/measure/copy_ways.h"
 #include "common/platform.h"
 
 // How the globe gets into the cube's texture, and how the copy is timed.

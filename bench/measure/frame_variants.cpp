@@ -1,4 +1,4 @@
-#include "bench/frame_variants.h"
+#include "bench/measure/frame_variants.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Places the frame benchmark's two windows.
-#include "bench/window_placement.h"
+#include "bench/common/window_placement.h"
 
 #include <algorithm>
 #include <string>
 
 #include "app/display_window.h"
-#include "bench/bench_console.h"
+#include "bench/common/bench_console.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 # Draws the benchmark's SVG plots from its CSV files:
-#   gnuplot -e "dir='build/bench'" bench/plot.gp
+#   gnuplot -e "dir='build/bench'" bench/report/plot.gp
 # frames.svg, kinds.svg, copy_time.svg and copy_ways.svg from frame_bench.csv, decode.svg from bmp_bench.csv
 # (left out with decode=0, for a folder holding only the frame benchmark's figures).
 if (!exists("dir")) dir = "build/bench"

@@ -1,14 +1,14 @@
 // Writes the frame benchmark's report page.
-#include "bench/html_report.h"
+#include "bench/report/html_report.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-#include "bench/bench_csv.h"
-#include "bench/software_renderer.h"
-#include "bench/svg_plot.h"
+#include "bench/common/software_renderer.h"
+#include "bench/report/bench_csv.h"
+#include "bench/report/svg_plot.h"
 
 namespace {
 

@@ -1,8 +1,14 @@
-// The frame benchmark's CSV read back: one row per figure, measure,variant,edge,samples,value.
+// The frame benchmark's CSV, written and read back: one row per figure,
+// measure,variant,edge,samples,value.
 #pragma once
 
 #include <string>
 #include <vector>
+
+struct Results;
+
+// Writes the figures of the rounds' results to path; false when the file cannot be written.
+bool WriteCsv(const Results& results, const char* path);
 
 struct BenchRow {
     std::string measure;

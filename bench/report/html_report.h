@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "bench/machine_description.h"
+#include "bench/common/machine_description.h"
 
 // The page's path for a CSV: frame_bench.html in the CSV's folder.
 std::string ReportPagePath(const std::string& csvPath);

@@ -1,0 +1,9 @@
+// The frame benchmark's tables on standard output, in plain words.
+#pragma once
+
+#include "bench/measure/results.h"
+
+// What each variant and kind draws, in plain words, before any figure; and the ways skipped.
+void PrintWhatIsMeasured(const Results& results, int frames, bool quick);
+// The tables, then the closing lines: the figure of merit and the fastest way of copying.
+void PrintTables(const Results& results, const char* csvPath);

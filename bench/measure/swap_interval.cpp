@@ -32,9 +32,10 @@ BOOL WINAPI SwapAndWaitForDisplay(HDC deviceContext) {
     QueryPerformanceCounter(&now);
     const LONGLONG period = frequency.QuadPart / 60;
     const LONGLONG next = (now.QuadPart / period + 1) * period;
+    // Sleep gives the time back in steps of a millisecond or more: the last few are waited out.
     while (now.QuadPart < next) {
         const LONGLONG leftMs = (next - now.QuadPart) * 1000 / frequency.QuadPart;
-        Sleep(leftMs > 1 ? static_cast<DWORD>(leftMs - 1) : 0);
+        Sleep(leftMs > 3 ? static_cast<DWORD>(leftMs - 3) : 0);
         QueryPerformanceCounter(&now);
     }
     return swapped;

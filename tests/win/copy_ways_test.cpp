@@ -82,13 +82,9 @@ TEST(CopyWays, AWayMadeToFailIsCaughtWithItsReason) {
     }
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
 // Every way's copy has a time on the card's clock, read a frame later, and a 512 x 512 square
-// takes the card longer than a single texel.
+// takes the card longer than a single texel. The copies are timed alone (glFinish before), and
+// the shortest of each edge's frames compared: what else the card's clock counts only adds.
 TEST(CardClock, TimesEveryCopyingWay) {
     PlainReference reference;
     ASSERT_TRUE(OpenReference(&reference, 0, 0)) << "the reference's window did not open";
@@ -98,15 +94,15 @@ TEST(CardClock, TimesEveryCopyingWay) {
                                 {CopyWay::Blit, "glBlitFramebuffer"},
                                 {CopyWay::ReadPixels, "glReadPixels"},
                                 {CopyWay::PixelBuffer, "pixel buffer object"}};
-    constexpr int frames = 9;
+    constexpr int frames = 15;
     for (const NamedWay& way : copying) {
-        double medianMs[2] = {};
+        double shortestMs[2] = {};
         for (const int edge : {1, 512}) {
             std::vector<double> times;
             reference.cardTimes = &times;
             for (int i = 0; i < frames; ++i) {
                 double copySeconds = 0.0;
-                DrawReferenceFrame(&reference, {way.way, false}, edge, &copySeconds);
+                DrawReferenceFrame(&reference, {way.way, true}, edge, &copySeconds);
             }
             reference.cardTimes = nullptr;
             EXPECT_LT(times.size(), static_cast<size_t>(frames))
@@ -116,12 +112,12 @@ TEST(CardClock, TimesEveryCopyingWay) {
             for (const double ms : times) {
                 EXPECT_GT(ms, 0.0) << way.name << " at edge " << edge;
             }
-            medianMs[edge == 1 ? 0 : 1] = Median(times);
+            shortestMs[edge == 1 ? 0 : 1] = *std::min_element(times.begin(), times.end());
         }
-        printf("%s on the card: %.3f ms at edge 1, %.3f ms at edge 512\n", way.name, medianMs[0],
-               medianMs[1]);
-        EXPECT_GT(medianMs[1], medianMs[0])
-            << way.name << ": " << medianMs[1] << " ms at edge 512, " << medianMs[0]
+        printf("%s on the card: at least %.3f ms at edge 1, %.3f ms at edge 512\n", way.name,
+               shortestMs[0], shortestMs[1]);
+        EXPECT_GT(shortestMs[1], shortestMs[0])
+            << way.name << ": at least " << shortestMs[1] << " ms at edge 512, " << shortestMs[0]
             << " ms at edge 1";
     }
     CloseReference(&reference);

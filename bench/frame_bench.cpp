@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "app/display_window.h"
-#include "app/platform.h"
 #include "app/settings.h"
 #include "app/window_procedure.h"
 #include "bench/allocation_counter.h"
@@ -29,10 +28,11 @@
 #include "bench/html_report.h"
 #include "bench/machine_description.h"
 #include "bench/measure/swap_interval.h"
-#include "bench/measure/way_checks.h"
+#include "bench/way_checks.h"
 #include "bench/plain_reference.h"
 #include "bench/run_progress.h"
 #include "bench/window_placement.h"
+#include "common/platform.h"
 #include "scene/scene.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "app/platform.h"
 #include "bench/copy_ways.h"
 #include "bench/measure/card_clock.h"
+#include "common/platform.h"
 
 // How the globe gets into the cube's texture, and how the copy is timed.
 struct ReferenceCopy {

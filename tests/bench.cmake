@@ -10,7 +10,7 @@ if(WIN32)
     ${CMAKE_SOURCE_DIR}/bench/measure/gl_offers.cpp
     ${CMAKE_SOURCE_DIR}/bench/measure/swap_interval.cpp
     ${CMAKE_SOURCE_DIR}/bench/measure/card_clock.cpp
-    ${CMAKE_SOURCE_DIR}/bench/measure/way_checks.cpp
+    ${CMAKE_SOURCE_DIR}/bench/way_checks.cpp
   )
 else()
   # The report page's escaping, CSV reading and plots, natively.

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/platform.h"
+#include "common/platform.h"
 
 constexpr int cardClockSlots = 4; // queries in flight at once
 

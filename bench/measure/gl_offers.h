@@ -2,7 +2,7 @@
 // and extension strings, with an entry point's address only as a second check.
 #pragma once
 
-#include "app/platform.h"
+#include "common/platform.h"
 
 // Whether the context's GL_VERSION is at least major.minor.
 bool GlVersionAtLeast(int major, int minor);

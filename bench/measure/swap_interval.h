@@ -4,7 +4,7 @@
 // a driver that waits for the display.
 #pragma once
 
-#include "app/platform.h"
+#include "common/platform.h"
 
 // The buffer swap of every frame the benchmark draws; defaults to SwapBuffers.
 using BenchSwapFunction = BOOL(WINAPI*)(HDC deviceContext);

@@ -10,7 +10,7 @@
 
 #include "bench/copy_ways.h"
 #include "bench/measure/card_clock.h"
-#include "bench/measure/way_checks.h"
+#include "bench/way_checks.h"
 #include "bench/plain_reference.h"
 
 namespace {

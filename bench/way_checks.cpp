@@ -1,4 +1,4 @@
-#include "bench/measure/way_checks.h"
+#include "bench/way_checks.h"
 
 #include <cstdio>
 

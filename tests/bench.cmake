@@ -18,4 +18,7 @@ else()
     ${CMAKE_SOURCE_DIR}/bench/svg_plot.cpp ${CMAKE_SOURCE_DIR}/bench/bench_csv.cpp
     ${CMAKE_SOURCE_DIR}/bench/html_report.cpp ${CMAKE_SOURCE_DIR}/bench/software_renderer.cpp
     ${CMAKE_SOURCE_DIR}/bench/measure/display_wait.cpp)
+  # The words for the display wait and the cap found in the figures, natively.
+  vellicor_host_test(display_wait_host_tests host/display_wait_test.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/display_wait.cpp)
 endif()

@@ -38,8 +38,8 @@ bool LooksCapped(const std::vector<double>& frameMsPerEdge, int refreshHz) {
 }
 
 std::string CapWarning(const std::string& variant, int refreshHz) {
-    return "Warning: the frames waited for the display. The frames of " + variant +
-           " took a whole number of the display's " + std::to_string(refreshHz) +
+    return "Warning: the frames waited for the display. The frames of the variant \"" + variant +
+           "\" took a whole number of the display's " + std::to_string(refreshHz) +
            " Hz periods at every edge, so the figures are capped by the refresh rate and the "
            "ratios are not to be trusted. Turn \"vertical sync\" off in the graphics driver's "
            "settings, or set it to \"application-controlled\", and run it again.";

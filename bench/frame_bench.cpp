@@ -5,6 +5,8 @@
 // at every texture edge from 1 to 512; then the start-up and the F1 rebuild of program and
 // reference, and the heap allocations per frame.
 //   frame_bench [--quick] [--rounds N] [--frames N] [--csv FILE]
+// Two more options are for tests: --test-display-wait swaps as a driver that waits for a 60 Hz
+// display does, and --test-break-way NAME makes the way of copying NAME fail as on a card.
 // Run it from the folder that holds data/. The figures go to FILE (frame_bench.csv beside the
 // executable by default), a table to standard output. Exits nonzero only when something failed
 // to run; the speeds themselves never fail it.
@@ -26,6 +28,8 @@
 #include "bench/measure/frame_variants.h"
 #include "bench/measure/plain_reference.h"
 #include "bench/measure/results.h"
+#include "bench/measure/swap_interval.h"
+#include "bench/measure/way_checks.h"
 #include "bench/report/bench_csv.h"
 #include "bench/report/bench_tables.h"
 #include "bench/report/html_report.h"
@@ -45,6 +49,17 @@ struct Options {
     bool quick = false;
     std::string csv;
 };
+
+// The edges at which every way's texels are checked before the run.
+constexpr int checkedEdges[] = {64, 256};
+
+// Asks the current context not to wait for the display, and keeps what it read back as the
+// given side's (0 the program, 1 the reference).
+void AskNoDisplayWait(DisplayWait* into, int side) {
+    const SwapIntervalResult result = TurnOffDisplayWait();
+    into->extension[side] = result.extension;
+    into->interval[side] = result.interval;
+}
 
 double NowMs() {
     static const double secondsPerTick = [] {
@@ -106,7 +121,7 @@ void UseProgramKeys(const FrameKeys& keys) {
 double ProgramFrame(int edge) {
     textureSize = edge;
     currentScene->DrawFrame();
-    SwapBuffers(DisplayWindow.deviceContext);
+    benchSwap(DisplayWindow.deviceContext);
     return copyTime;
 }
 
@@ -154,6 +169,7 @@ struct Bench {
         stopped = stopped || !PumpMessages();
         Frame(variant, edge);
         Series& into = results.series[variant][edgeIndex];
+        plain.cardTimes = TimesWay(variant) && !CopyOf(variant).alone ? &into.gpuMs : nullptr;
         const uint64_t newCallsBefore = AllocationCount();
         const uint64_t cCallsBefore = CAllocationCount();
         double last = NowMs();
@@ -168,6 +184,43 @@ struct Bench {
         results.newCalls[variant] += AllocationCount() - newCallsBefore;
         results.cCalls[variant] += CAllocationCount() - cCallsBefore;
         results.countedFrames[variant] += static_cast<uint64_t>(options.frames);
+        EndBlock(variant, edge);
+    }
+
+    // Outside the timing: the card's last results of the block, and any GL error it left,
+    // which fails the way the block copies with.
+    void EndBlock(Variant variant, int edge) {
+        const CopyWay way = CopyOf(variant).way;
+        std::string failure;
+        if (!IsProgram(variant)) {
+            CollectCardTimes(&plain.clock, true);
+            plain.cardTimes = nullptr;
+            failure = plain.ways.failure[static_cast<int>(way)];
+        }
+        const std::string errors = GlErrors();
+        if (failure.empty() && !errors.empty()) {
+            failure = errors + " after a block of " + VariantName(variant) + " at edge " +
+                      std::to_string(edge);
+        }
+        if (!failure.empty()) {
+            FailWay(&results, way, failure);
+        }
+    }
+
+    // Before any timing: every way the reference's context offers must give glCopyTexImage2D's
+    // texels on this card, or it fails.
+    void CheckWays() {
+        for (int w = 0; w < copyWayCount; ++w) {
+            for (const int edge : checkedEdges) {
+                if (results.missing[w] == nullptr && results.failed[w].empty()) {
+                    const std::string reason =
+                        CheckWayTexels(&plain, static_cast<CopyWay>(w), edge);
+                    if (!reason.empty()) {
+                        FailWay(&results, static_cast<CopyWay>(w), reason);
+                    }
+                }
+            }
+        }
     }
 
     void MeasureFrames() {
@@ -183,7 +236,7 @@ struct Bench {
                 // Every other round runs the variants backwards, so none always follows another.
                 for (int i = 0; i < variantCount; ++i) {
                     const int v = round % 2 == 0 ? i : variantCount - 1 - i;
-                    if (results.missing[static_cast<int>(CopyOf(v).way)] == nullptr) {
+                    if (StillTimed(results, v)) {
                         Block(v, edgeIndex, round);
                     }
                 }
@@ -228,12 +281,14 @@ int StartUpChild(const char* which, const char* resultPath) {
         if (!OpenProgram()) {
             return 1;
         }
+        TurnOffDisplayWait();
         PumpMessages();
         ProgramFrame(256);
     } else {
         if (!OpenReference(&plain, 0, 0)) {
             return 1;
         }
+        TurnOffDisplayWait();
         PumpMessages();
         double copySeconds = 0.0;
         DrawReferenceFrame(&plain, ReferenceCopy(), 256, &copySeconds);
@@ -314,6 +369,7 @@ bool MeasureRebuilds(Bench& bench, Pair* into) {
         if (!OpenProgram()) {
             return false;
         }
+        TurnOffDisplayWait();
         PumpMessages();
         ProgramFrame(256);
         into->program.push_back(NowMs() - start);
@@ -326,6 +382,7 @@ bool MeasureRebuilds(Bench& bench, Pair* into) {
         if (!OpenReference(&bench.plain, bench.windows.reference.x, bench.windows.reference.y)) {
             return false;
         }
+        TurnOffDisplayWait();
         PumpMessages();
         double copySeconds = 0.0;
         DrawReferenceFrame(&bench.plain, ReferenceCopy(), 256, &copySeconds);
@@ -361,6 +418,18 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->rounds = std::max(1, atoi(argv[++i]));
         } else if (strcmp(argv[i], "--frames") == 0 && hasValue) {
             options->frames = std::max(1, atoi(argv[++i]));
+        } else if (strcmp(argv[i], "--test-display-wait") == 0) {
+            benchSwap = SwapAndWaitForDisplay;
+        } else if (strcmp(argv[i], "--test-break-way") == 0 && hasValue) {
+            ++i;
+            brokenCopyWay = 0;
+            while (brokenCopyWay < copyWayCount &&
+                   strcmp(copyWayNames[brokenCopyWay].name, argv[i]) != 0) {
+                ++brokenCopyWay;
+            }
+            if (brokenCopyWay == copyWayCount) {
+                return false;
+            }
         } else {
             return false;
         }
@@ -408,6 +477,7 @@ int Run(int argc, char** argv) {
         return 1;
     }
     bench.results.openingCCalls = CAllocationCount() - cCallsBefore;
+    AskNoDisplayWait(&bench.results.displayWait, 0);
     MoveProgramWindow(bench.windows);
     const MachineDescription machine = DescribeMachine();
     PrintMachine(machine);
@@ -416,9 +486,14 @@ int Run(int argc, char** argv) {
         CloseProgram();
         return 1;
     }
+    AskNoDisplayWait(&bench.results.displayWait, 1);
+    bench.results.displayWait.refreshHz = DisplayRefreshHz();
+    PrintDisplayWait(bench.results.displayWait);
     for (int w = 0; w < copyWayCount; ++w) {
         bench.results.missing[w] = CopyWayMissing(static_cast<CopyWay>(w));
     }
+    bench.results.cardClockMissing = CardClockMissing();
+    bench.CheckWays();
     PrintWhatIsMeasured(bench.results, bench.options.frames, bench.options.quick);
     printf("frame_bench: %d rounds of %d frames per variant and edge\n", bench.options.rounds,
            bench.options.frames);

@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bench/measure/gl_offers.h"
+
+int brokenCopyWay = copyWayCount;
+
 namespace {
 
 // Framebuffer and buffer objects: the same values under the core, ARB and EXT names.
@@ -16,9 +20,13 @@ constexpr GLenum colorAttachment0 = 0x8CE0;
 constexpr GLenum depthAttachment = 0x8D00;
 constexpr GLenum depthComponent16 = 0x81A5;
 constexpr GLenum framebufferComplete = 0x8CD5;
+constexpr GLenum incompleteAttachment = 0x8CD6;
+constexpr GLenum missingAttachment = 0x8CD7;
+constexpr GLenum unsupportedFramebuffer = 0x8CDD;
 constexpr GLenum pixelPackBuffer = 0x88EB;
 constexpr GLenum pixelUnpackBuffer = 0x88EC;
-constexpr GLenum streamRead = 0x88E1;
+// The GL writes the buffer and reads it back: a copy hint keeps it in the card's memory.
+constexpr GLenum streamCopy = 0x88E2;
 // The order of a 32-bit window's pixels on most drivers, so a read need not reorder them.
 constexpr GLenum bgra = 0x80E1;
 
@@ -45,35 +53,20 @@ Calls gl = {};
 bool hasFramebuffers = false;
 bool hasBlit = false;
 bool hasPixelBuffers = false;
+const char* framebuffersMissing = nullptr;
+const char* pixelBuffersMissing = nullptr;
 
 // Stores the entry point under the core name, else the ARB one, else the EXT one, else null.
 template <typename Function> void Load(Function* to, const char* name) {
-    PROC found = wglGetProcAddress(name);
+    PROC found = RealEntryPoint(name);
     for (const char* suffix : {"ARB", "EXT"}) {
         if (found == nullptr) {
             char suffixed[64];
             snprintf(suffixed, sizeof suffixed, "%s%s", name, suffix);
-            found = wglGetProcAddress(suffixed);
+            found = RealEntryPoint(suffixed);
         }
     }
     *to = reinterpret_cast<Function>(reinterpret_cast<void*>(found));
-}
-
-// Pixel buffer targets come with OpenGL 2.1 or an extension: the buffer calls alone do not
-// promise them.
-bool PixelBufferTargets() {
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (version != nullptr) {
-        char* end = nullptr;
-        const long major = strtol(version, &end, 10);
-        const long minor = *end == '.' ? strtol(end + 1, nullptr, 10) : 0;
-        if (major > 2 || (major == 2 && minor >= 1)) {
-            return true;
-        }
-    }
-    return extensions != nullptr && (strstr(extensions, "GL_ARB_pixel_buffer_object") != nullptr ||
-                                     strstr(extensions, "GL_EXT_pixel_buffer_object") != nullptr);
 }
 
 // A texture of edge x edge with no pixels yet, bound.
@@ -88,14 +81,62 @@ void AllocateTexture(GLuint* name, int edge) {
 }
 
 // Attaches the texture to the framebuffer, made on first use, which is left bound.
-void AttachTexture(GLuint* framebuffer, GLuint texture, int edge) {
+void AttachTexture(GLuint* framebuffer, GLuint texture) {
     if (*framebuffer == 0) {
         gl.genFramebuffers(1, framebuffer);
     }
     gl.bindFramebuffer(framebufferTarget, *framebuffer);
     gl.framebufferTexture2D(framebufferTarget, colorAttachment0, GL_TEXTURE_2D, texture, 0);
-    if (gl.checkFramebufferStatus(framebufferTarget) != framebufferComplete) {
-        fprintf(stderr, "framebuffer of edge %d is incomplete\n", edge);
+}
+
+const char* StatusName(GLenum status) {
+    switch (status) {
+    case incompleteAttachment:
+        return "GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT";
+    case missingAttachment:
+        return "GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT";
+    case unsupportedFramebuffer:
+        return "GL_FRAMEBUFFER_UNSUPPORTED";
+    default:
+        return nullptr;
+    }
+}
+
+// Once the last attachment is made: records why the bound framebuffer is incomplete, if it is.
+void CheckComplete(CopyWays* ways, CopyWay way, int edge) {
+    const GLenum status = gl.checkFramebufferStatus(framebufferTarget);
+    if (status == framebufferComplete || !ways->failure[static_cast<int>(way)].empty()) {
+        return;
+    }
+    char text[120];
+    const char* name = StatusName(status);
+    if (name != nullptr) {
+        snprintf(text, sizeof text, "its framebuffer is incomplete at edge %d (%s)", edge, name);
+    } else {
+        snprintf(text, sizeof text, "its framebuffer is incomplete at edge %d (status 0x%04X)",
+                 edge, static_cast<unsigned>(status));
+    }
+    ways->failure[static_cast<int>(way)] = text;
+}
+
+const char* ErrorName(GLenum error) {
+    switch (error) {
+    case GL_INVALID_ENUM:
+        return "GL_INVALID_ENUM";
+    case GL_INVALID_VALUE:
+        return "GL_INVALID_VALUE";
+    case GL_INVALID_OPERATION:
+        return "GL_INVALID_OPERATION";
+    case GL_STACK_OVERFLOW:
+        return "GL_STACK_OVERFLOW";
+    case GL_STACK_UNDERFLOW:
+        return "GL_STACK_UNDERFLOW";
+    case GL_OUT_OF_MEMORY:
+        return "GL_OUT_OF_MEMORY";
+    case 0x0506:
+        return "GL_INVALID_FRAMEBUFFER_OPERATION";
+    default:
+        return nullptr;
     }
 }
 
@@ -125,23 +166,42 @@ void LoadCopyWays() {
     Load(&gl.bindBuffer, "glBindBuffer");
     Load(&gl.bufferData, "glBufferData");
     Load(&gl.deleteBuffers, "glDeleteBuffers");
-    hasFramebuffers = gl.genFramebuffers && gl.bindFramebuffer && gl.framebufferTexture2D &&
-                      gl.genRenderbuffers && gl.bindRenderbuffer && gl.renderbufferStorage &&
-                      gl.framebufferRenderbuffer && gl.checkFramebufferStatus &&
-                      gl.deleteFramebuffers && gl.deleteRenderbuffers;
+    // Framebuffer objects and the blit come with OpenGL 3.0 or one extension; pixel buffer
+    // targets with 2.1 or another: the entry points alone promise neither.
+    const bool framebuffersOffered =
+        GlVersionAtLeast(3, 0) || GlExtension("GL_ARB_framebuffer_object");
+    const bool pixelBuffersOffered =
+        GlVersionAtLeast(2, 1) || GlExtension("GL_ARB_pixel_buffer_object");
+    const bool framebufferCalls = gl.genFramebuffers && gl.bindFramebuffer &&
+                                  gl.framebufferTexture2D && gl.genRenderbuffers &&
+                                  gl.bindRenderbuffer && gl.renderbufferStorage &&
+                                  gl.framebufferRenderbuffer && gl.checkFramebufferStatus &&
+                                  gl.deleteFramebuffers && gl.deleteRenderbuffers;
+    const bool bufferCalls = gl.genBuffers && gl.bindBuffer && gl.bufferData && gl.deleteBuffers;
+    framebuffersMissing =
+        !framebuffersOffered ? "the context offers neither OpenGL 3.0 nor GL_ARB_framebuffer_object"
+        : !framebufferCalls  ? "the driver lacks the framebuffer object calls it offers"
+                             : nullptr;
+    pixelBuffersMissing =
+        !pixelBuffersOffered
+            ? "the context offers neither OpenGL 2.1 nor GL_ARB_pixel_buffer_object"
+        : !bufferCalls ? "the driver lacks the buffer object calls it offers"
+                       : nullptr;
+    hasFramebuffers = framebuffersMissing == nullptr;
     hasBlit = hasFramebuffers && gl.blitFramebuffer;
-    hasPixelBuffers =
-        gl.genBuffers && gl.bindBuffer && gl.bufferData && gl.deleteBuffers && PixelBufferTargets();
+    hasPixelBuffers = pixelBuffersMissing == nullptr;
 }
 
 const char* CopyWayMissing(CopyWay way) {
     switch (way) {
     case CopyWay::Framebuffer:
-        return hasFramebuffers ? nullptr : "the context has no framebuffer objects";
+        return framebuffersMissing;
     case CopyWay::Blit:
-        return hasBlit ? nullptr : "the context has no glBlitFramebuffer";
+        return framebuffersMissing != nullptr ? framebuffersMissing
+               : hasBlit                      ? nullptr
+                                              : "the driver lacks glBlitFramebuffer";
     case CopyWay::PixelBuffer:
-        return hasPixelBuffers ? nullptr : "the context has no pixel buffer objects";
+        return pixelBuffersMissing;
     default:
         return nullptr;
     }
@@ -152,21 +212,26 @@ void BeforeGlobe(CopyWays* w, CopyWay way, int edge) {
         return;
     }
     if (NewEdge(w, way, edge)) {
-        AllocateTexture(&w->framebufferTexture, edge);
+        w->firstAtEdge[static_cast<int>(way)] = true;
+        // Broken, the texture has no pixels: an attachment no driver can draw into.
+        const bool broken = brokenCopyWay == static_cast<int>(way);
+        AllocateTexture(&w->framebufferTexture, broken ? 0 : edge);
         if (w->depthBuffer == 0) {
             gl.genRenderbuffers(1, &w->depthBuffer);
         }
         gl.bindRenderbuffer(renderbufferTarget, w->depthBuffer);
         gl.renderbufferStorage(renderbufferTarget, depthComponent16, edge, edge);
-        AttachTexture(&w->framebuffer, w->framebufferTexture, edge);
+        AttachTexture(&w->framebuffer, w->framebufferTexture);
         gl.framebufferRenderbuffer(framebufferTarget, depthAttachment, renderbufferTarget,
                                    w->depthBuffer);
+        CheckComplete(w, way, edge);
     }
     gl.bindFramebuffer(framebufferTarget, w->framebuffer);
 }
 
 void PrepareCopy(CopyWays* w, CopyWay way, int edge) {
     const bool newEdge = way != CopyWay::Framebuffer && NewEdge(w, way, edge);
+    w->firstAtEdge[static_cast<int>(way)] |= newEdge;
     switch (way) {
     case CopyWay::TexImage:
         glBindTexture(GL_TEXTURE_2D, 0);
@@ -178,7 +243,8 @@ void PrepareCopy(CopyWays* w, CopyWay way, int edge) {
     case CopyWay::Blit:
         if (newEdge) {
             AllocateTexture(&w->blitTexture, edge);
-            AttachTexture(&w->blitFramebuffer, w->blitTexture, edge);
+            AttachTexture(&w->blitFramebuffer, w->blitTexture);
+            CheckComplete(w, way, edge);
             gl.bindFramebuffer(framebufferTarget, 0);
         }
         break;
@@ -198,7 +264,7 @@ void PrepareCopy(CopyWays* w, CopyWay way, int edge) {
                     gl.genBuffers(1, &w->pixelBuffer);
                 }
                 gl.bindBuffer(pixelPackBuffer, w->pixelBuffer);
-                gl.bufferData(pixelPackBuffer, static_cast<ptrdiff_t>(bytes), nullptr, streamRead);
+                gl.bufferData(pixelPackBuffer, static_cast<ptrdiff_t>(bytes), nullptr, streamCopy);
                 gl.bindBuffer(pixelPackBuffer, 0);
             }
         }
@@ -238,6 +304,38 @@ void CopyGlobe(CopyWays* w, CopyWay way, int edge) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, edge, edge, bgra, GL_UNSIGNED_BYTE, nullptr);
         gl.bindBuffer(pixelUnpackBuffer, 0);
         break;
+    }
+    if (brokenCopyWay == static_cast<int>(way) && way != CopyWay::Framebuffer) {
+        glEnable(GL_TEXTURE_2D + 0x7000); // no such capability: GL_INVALID_ENUM
+    }
+}
+
+std::string GlErrors() {
+    std::string names;
+    // Each call returns and clears one flag; a lost context may never stop answering.
+    for (int i = 0; i < 16; ++i) {
+        const GLenum error = glGetError();
+        if (error == GL_NO_ERROR) {
+            break;
+        }
+        char unknown[16];
+        snprintf(unknown, sizeof unknown, "0x%04X", static_cast<unsigned>(error));
+        const char* name = ErrorName(error);
+        names += (names.empty() ? "" : " and ") + std::string(name != nullptr ? name : unknown);
+    }
+    return names;
+}
+
+void CheckFirstFrame(CopyWays* w, CopyWay way, int edge) {
+    bool& first = w->firstAtEdge[static_cast<int>(way)];
+    if (!first) {
+        return;
+    }
+    first = false;
+    const std::string errors = GlErrors();
+    std::string& failure = w->failure[static_cast<int>(way)];
+    if (!errors.empty() && failure.empty()) {
+        failure = errors + " after its first frame at edge " + std::to_string(edge);
     }
 }
 

@@ -3,6 +3,7 @@
 // times, and a texture left bound for the cube.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "common/platform.h"
@@ -29,12 +30,19 @@ struct CopyWays {
     std::vector<unsigned char> readPixels;
     GLuint bufferTexture = 0;
     GLuint pixelBuffer = 0;
-    int edges[copyWayCount] = {}; // the edge each way's objects are allocated for
+    int edges[copyWayCount] = {};        // the edge each way's objects are allocated for
+    bool firstAtEdge[copyWayCount] = {}; // its first frame at a new edge is being drawn
+    std::string failure[copyWayCount];   // why the way failed on this context; empty while not
 };
+
+// A test's way of making a way fail as a card may: the framebuffer way gets an incomplete
+// attachment, any other leaves a GL error behind its copy. copyWayCount breaks none.
+extern int brokenCopyWay;
 
 // Loads the entry points the ways need from the current context; call again for every new one.
 void LoadCopyWays();
-// Null when the current context can run the way, else why not, in a few words without commas.
+// Null when the current context offers the way (by its version or extension string, and real
+// entry points), else why not, in a few words without commas.
 const char* CopyWayMissing(CopyWay way);
 
 // Before the globe pass: the framebuffer way draws into its texture.
@@ -44,6 +52,11 @@ void PrepareCopy(CopyWays* ways, CopyWay way, int edge);
 // The copy of the lower-left edge x edge square, timed by the caller; leaves the texture that holds
 // it bound and the window's framebuffer current.
 void CopyGlobe(CopyWays* ways, CopyWay way, int edge);
+// After a whole frame: where it was the way's first at its edge, reads every GL error left and
+// records the first in ways->failure.
+void CheckFirstFrame(CopyWays* ways, CopyWay way, int edge);
+// Reads every GL error the current context holds; empty when none, else their names.
+std::string GlErrors();
 // The texture the way's last copy went to (0 is the program's texture object 0).
 GLuint CopiedTexture(const CopyWays& ways, CopyWay way);
 // Deletes what the ways made; their context must be current.

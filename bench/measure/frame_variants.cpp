@@ -51,7 +51,9 @@ const CopyWayName copyWayNames[copyWayCount] = {
      "glCopyTexImage2D"},
     {"subimage", "glCopyTexSubImage2D: the picture copied into a texture made once",
      "glCopyTexSubImage2D into a texture made once"},
-    {"framebuffer", "the globe drawn straight into a texture (a framebuffer object): no copy",
+    {"framebuffer",
+     "the globe drawn straight into a texture (a framebuffer object): no copy, and its globe "
+     "pass clears only the texture's square",
      "drawing the globe straight into the texture"},
     {"blit", "glBlitFramebuffer: the picture copied into a framebuffer object's texture",
      "glBlitFramebuffer into the texture"},
@@ -114,4 +116,9 @@ Variant CopyVariant(CopyWay way, bool alone) {
         }
     }
     return reference;
+}
+
+bool TimesWay(Variant v) {
+    const ReferenceCopy copy = CopyOf(v);
+    return !IsProgram(v) && CopyVariant(copy.way, copy.alone) == v;
 }

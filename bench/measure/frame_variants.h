@@ -46,3 +46,6 @@ FrameKeys KeysOf(Variant v);
 ReferenceCopy CopyOf(Variant v);
 // The variant that copies the given way, timed as the program does or alone.
 Variant CopyVariant(CopyWay way, bool alone);
+// Whether the variant is one of the two that time its way of copying (the kinds and the empty
+// frame merely copy as the program does).
+bool TimesWay(Variant v);

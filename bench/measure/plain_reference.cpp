@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bench/measure/swap_interval.h"
 #include "resources/bmp_file.h"
 #include "scene/sphere_mesh.h"
 
@@ -324,6 +325,7 @@ bool OpenReference(PlainReference* r, int x, int y) {
     }
     ShowWindow(r->window, SW_SHOW);
     LoadCopyWays();
+    LoadCardClock();
     r->globeTexture = LoadTexture("data/earth.bmp", true);
     r->sheetTexture = LoadTexture("data/font.bmp", false);
     if (r->globeTexture == 0 || r->sheetTexture == 0) {
@@ -344,6 +346,7 @@ bool OpenReference(PlainReference* r, int x, int y) {
 void CloseReference(PlainReference* r) {
     if (r->context != nullptr) {
         ReleaseCopyWays(&r->ways);
+        ReleaseCardClock(&r->clock);
         const GLuint textures[] = {r->globeTexture, r->sheetTexture};
         glDeleteTextures(2, textures);
         if (r->glyphLists != 0) {
@@ -374,27 +377,35 @@ void DrawReferenceFrame(PlainReference* r, ReferenceCopy copy, int edge, double*
     if (copy.alone) {
         glFinish();
     }
+    const bool onCard = r->cardTimes != nullptr && CardClockMissing() == nullptr;
+    if (onCard) {
+        StartCardTimer(&r->clock, r->cardTimes);
+    }
     const double copyStart = Now(*r);
     CopyGlobe(&r->ways, copy.way, edge);
     if (copy.alone) {
         glFinish();
     }
     const double copyEnd = Now(*r);
+    if (onCard) {
+        StopCardTimer(&r->clock);
+    }
     *copySeconds = copyEnd - copyStart;
     DrawCube(*r);
     if (r->keys.preview) {
         DrawPreview(edge);
     }
     DrawText(*r, *copySeconds, edge);
-    SwapBuffers(r->dc);
+    benchSwap(r->dc);
     // The same rate estimate drives the motion as in the program: the last frame's.
     const double seconds = Now(*r) - frameStart;
     r->framesPerSecond = seconds > 0.0 ? static_cast<float>(1.0 / seconds) : 200.0f;
+    CheckFirstFrame(&r->ways, copy.way, edge);
 }
 
 void DrawEmptyFrame(PlainReference* r) {
     glViewport(0, 0, clientWidth, clientHeight);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    SwapBuffers(r->dc);
+    benchSwap(r->dc);
 }

@@ -4,13 +4,15 @@
 
 #include <vector>
 
+#include "bench/measure/card_clock.h"
 #include "bench/measure/copy_ways.h"
 #include "common/platform.h"
 
 // How the globe gets into the cube's texture, and how the copy is timed.
 struct ReferenceCopy {
     CopyWay way = CopyWay::TexImage;
-    bool alone = false; // glFinish before and after the copy, inside the timing: the copy alone
+    // glFinish before the copy, outside its timing, and after it, inside: the copy alone.
+    bool alone = false;
 };
 
 // What the user holds or has switched, as the reference draws it.
@@ -31,6 +33,8 @@ struct PlainReference {
     GLuint sheetTexture = 0;
     GLuint glyphLists = 0;
     CopyWays ways;
+    CardClock clock;
+    std::vector<double>* cardTimes = nullptr; // where the copy's card-clock times go, if timed
     // The globe's strips, computed once: per vertex a normal, (s, t) and a position.
     std::vector<float> sphere;
     int strips = 0;
@@ -50,8 +54,10 @@ void CloseReference(PlainReference* reference);
 // Makes the reference's context current.
 void UseReference(const PlainReference& reference);
 
-// One frame at the given edge with reference->keys, swapped; the copy's seconds go to *copySeconds.
+// One frame at the given edge with reference->keys, swapped through benchSwap; the copy's
+// seconds go to *copySeconds, and where the context has timer queries and reference->cardTimes
+// is set, its milliseconds on the card go there a frame or more later.
 void DrawReferenceFrame(PlainReference* reference, ReferenceCopy copy, int edge,
                         double* copySeconds);
-// Clear and swap: the ceiling of any frame.
+// Clear and swap (through benchSwap): the ceiling of any frame.
 void DrawEmptyFrame(PlainReference* reference);

@@ -27,6 +27,10 @@ bool WriteCsv(const Results& r, const char* path) {
                 fprintf(out, "copy_ms,%s,%d,%zu,%.4f\n", VariantName(v), 1 << e, s.copyMs.size(),
                         Median(s.copyMs));
             }
+            if (!s.gpuMs.empty()) {
+                fprintf(out, "gpu_copy_ms,%s,%d,%zu,%.4f\n", VariantName(v), 1 << e, s.gpuMs.size(),
+                        Median(s.gpuMs));
+            }
         }
     }
     for (int e = 0; e < edgeCount; ++e) {
@@ -36,12 +40,27 @@ bool WriteCsv(const Results& r, const char* path) {
         }
     }
     for (int w = 0; w < copyWayCount; ++w) {
-        if (r.missing[w] != nullptr) {
-            for (const bool alone : {false, true}) {
-                fprintf(out, "skipped,%s,,0,%s\n", VariantName(CopyVariant(WayAt(w), alone)),
-                        r.missing[w]);
+        for (const bool alone : {false, true}) {
+            const char* variant = VariantName(CopyVariant(WayAt(w), alone));
+            if (r.missing[w] != nullptr) {
+                fprintf(out, "skipped,%s,,0,%s\n", variant, r.missing[w]);
+            } else if (!r.failed[w].empty()) {
+                fprintf(out, "failed,%s,,0,%s\n", variant, r.failed[w].c_str());
             }
         }
+    }
+    if (r.cardClockMissing != nullptr) {
+        fprintf(out, "skipped,gpu_copy_ms,,0,%s\n", r.cardClockMissing);
+    }
+    // The machine: whether its frames waited for the display.
+    const DisplayWait& wait = r.displayWait;
+    fprintf(out, "swap_interval,program,,1,%d\n", wait.interval[0]);
+    fprintf(out, "swap_interval,reference,,1,%d\n", wait.interval[1]);
+    fprintf(out, "refresh_hz,display,,1,%d\n", wait.refreshHz);
+    fprintf(out, "waits_for_display,display,,2,%s\n", DisplayWaitWords(wait).c_str());
+    const Variant capped = CappedVariant(r);
+    if (capped >= 0) {
+        fprintf(out, "display_cap,%s,,%d,%d\n", VariantName(capped), edgeCount, CapRefreshHz(wait));
     }
     const Pair* pairs[] = {&r.startUps, &r.rebuilds};
     const char* names[] = {"startup_ms", "rebuild_ms"};

@@ -63,6 +63,19 @@ int WorstKind(const Results& r) {
     return worst;
 }
 
+// "NAME failed on this card: REASON" for every way that failed, and "NAME skipped: REASON" for
+// every way the context lacks.
+void SayWaysNotTimed(const Results& r) {
+    for (int w = 0; w < copyWayCount; ++w) {
+        if (r.missing[w] != nullptr) {
+            Say("%s skipped: %s", copyWayNames[w].name, r.missing[w]);
+        } else if (!r.failed[w].empty()) {
+            Say("%s failed on this card, so it was not timed: %s", copyWayNames[w].name,
+                r.failed[w].c_str());
+        }
+    }
+}
+
 // One row per edge, one column per way of copying: figure(variant, edge), "-" for a way skipped.
 template <typename Figure>
 void WayTable(const Results& r, bool alone, const char* format, Figure f) {
@@ -111,17 +124,24 @@ void PrintWays(const Results& r) {
     WayTable(r, false, " %11.1f", [&](Variant v, int e) { return Fps(r, v, e); });
     Say("\nHow long each way's copy took as the program times it (it also waits for the "
         "globe to be drawn), in milliseconds, lower is faster. The framebuffer way has no "
-        "copy: its time is the switch back to the window.");
+        "copy: its time is the switch back to the window. Its frames gain twice: no copy, and "
+        "its globe pass clears only the texture's square, where the others clear the whole "
+        "window.");
     WayTable(r, false, " %11.3f", [&](Variant v, int e) { return CopyMs(r, v, e); });
     Say("\nWhat the copy alone costs: the same ways with the drawing finished before the "
-        "copy and the copy finished before the clock stops (glFinish before and after), in "
-        "milliseconds, lower is faster.");
+        "clock starts and the copy finished before it stops (glFinish before the copy, outside "
+        "the timing, and after it, inside), in milliseconds, lower is faster.");
     WayTable(r, true, " %11.3f", [&](Variant v, int e) { return CopyMs(r, v, e); });
-    for (int w = 0; w < copyWayCount; ++w) {
-        if (r.missing[w] != nullptr) {
-            Say("%s skipped: %s", copyWayNames[w].name, r.missing[w]);
-        }
+    if (r.cardClockMissing != nullptr) {
+        Say("\nThe copy on the card's own clock was not measured: %s.", r.cardClockMissing);
+    } else {
+        Say("\nHow long each way's copy took on the card's own clock (timer queries), in "
+            "milliseconds, lower is faster: the work of the copy itself as the graphics card does "
+            "it, without the waiting that the processor's clock sees. Medians.");
+        WayTable(r, false, " %11.3f",
+                 [&](Variant v, int e) { return Median(r.series[v][e].gpuMs); });
     }
+    SayWaysNotTimed(r);
 }
 
 void PrintKinds(const Results& r) {
@@ -175,30 +195,41 @@ void PrintStartAndHeap(const Results& r) {
 }
 
 // The way whose plain frame was fastest at the default edge, and how it compares with the
-// program's own way.
+// program's own way; a way skipped or failed on this card is never named.
 void PrintFastestWay(const Results& r) {
-    int fastest = 0;
-    for (int w = 1; w < copyWayCount; ++w) {
-        if (Fps(r, CopyVariant(WayAt(w), false), defaultEdgeIndex) >
-            Fps(r, CopyVariant(WayAt(fastest), false), defaultEdgeIndex)) {
+    const auto fps = [&](int w) { return Fps(r, CopyVariant(WayAt(w), false), defaultEdgeIndex); };
+    int fastest = -1;
+    for (int w = 0; w < copyWayCount; ++w) {
+        const bool timed = r.missing[w] == nullptr && r.failed[w].empty();
+        if (timed && (fastest < 0 || fps(w) > fps(fastest))) {
             fastest = w;
         }
     }
-    const double best = Fps(r, CopyVariant(WayAt(fastest), false), defaultEdgeIndex);
-    const double own = Fps(r, reference, defaultEdgeIndex);
-    if (fastest == 0) {
+    if (fastest < 0) {
+        Say("No way of copying could be timed on this machine.");
+    } else if (fastest == 0) {
         Say("At the program's default texture edge of 256, the program's own way, "
             "glCopyTexImage2D, was the fastest on this machine: %.0f frames a second.",
-            own);
+            fps(0));
+    } else if (!r.failed[0].empty()) {
+        Say("At the program's default texture edge of 256, the fastest way on this machine "
+            "was %s, %s: %.0f frames a second; glCopyTexImage2D, the program's way, failed on "
+            "this card.",
+            copyWayNames[fastest].name, copyWayNames[fastest].how, fps(fastest));
     } else {
         Say("At the program's default texture edge of 256, the fastest way on this machine "
             "was %s, %s: %.0f frames a second, %.2f times the %.0f with glCopyTexImage2D, the "
             "program's way.",
-            copyWayNames[fastest].name, copyWayNames[fastest].how, best, best / own, own);
+            copyWayNames[fastest].name, copyWayNames[fastest].how, fps(fastest),
+            fps(fastest) / fps(0), fps(0));
     }
 }
 
 } // namespace
+
+void PrintDisplayWait(const DisplayWait& wait) {
+    Wrapped("waits for the display: ", DisplayWaitWords(wait));
+}
 
 void PrintWhatIsMeasured(const Results& r, int frames, bool quick) {
     Say("What is measured, in two 800 x 600 windows (the program's and the reference's), in "
@@ -214,16 +245,16 @@ void PrintWhatIsMeasured(const Results& r, int frames, bool quick) {
     for (const CopyWayName& way : copyWayNames) {
         Item(way.name, way.words);
     }
-    Item("...-finish", "the same way with glFinish before and after the copy, inside its "
-                       "timing: what the copy alone costs (finish: glCopyTexImage2D's)");
+    Item("...-finish", "the same way with glFinish before the copy, outside its timing, and "
+                       "after it, inside: what the copy alone costs (finish: "
+                       "glCopyTexImage2D's)");
     Say("Kinds of frame, each drawn by the program and the reference:");
     for (const FrameKind& kind : kinds) {
         Item(kind.name, kind.words);
     }
-    for (int w = 0; w < copyWayCount; ++w) {
-        if (r.missing[w] != nullptr) {
-            Say("%s skipped: %s", copyWayNames[w].name, r.missing[w]);
-        }
+    SayWaysNotTimed(r);
+    if (r.cardClockMissing != nullptr) {
+        Say("The copy on the card's own clock is not measured: %s.", r.cardClockMissing);
     }
     if (quick) {
         Say("--quick: only a few frames of each, to show that everything runs; its figures "
@@ -237,6 +268,10 @@ void PrintTables(const Results& r, const char* csvPath) {
     PrintKinds(r);
     PrintStartAndHeap(r);
     printf("\n");
+    const Variant capped = CappedVariant(r);
+    if (capped >= 0) {
+        Say("%s", CapWarning(VariantName(capped), CapRefreshHz(r.displayWait)).c_str());
+    }
     Say("figures written to %s", csvPath);
     const int worst = WorstKind(r);
     printf("program / plain reference frame rate: %.3f (%s), copy time: %.3f\n",

@@ -3,7 +3,10 @@
 
 #include "bench/measure/results.h"
 
-// What each variant and kind draws, in plain words, before any figure; and the ways skipped.
+// Whether the frames wait for the display, as the line "waits for the display: ...".
+void PrintDisplayWait(const DisplayWait& wait);
+// What each variant and kind draws, in plain words, before any figure; and the ways skipped or
+// failed on this card.
 void PrintWhatIsMeasured(const Results& results, int frames, bool quick);
 // The tables, then the closing lines: the figure of merit and the fastest way of copying.
 void PrintTables(const Results& results, const char* csvPath);

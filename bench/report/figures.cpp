@@ -72,3 +72,22 @@ Allocations AllocationsOf(const Results& r, bool ofProgram) {
 CopyWay WayAt(int w) {
     return static_cast<CopyWay>(w);
 }
+
+// The first variant, the empty frame before any other, whose median frame time lies near whole
+// refresh periods at every edge measured; -1 when none does.
+Variant CappedVariant(const Results& r) {
+    const int hz = CapRefreshHz(r.displayWait);
+    for (int i = 0; i < variantCount; ++i) {
+        const Variant v = i == 0 ? empty : i <= empty ? i - 1 : i;
+        std::vector<double> perEdge;
+        for (int e = 0; e < edgeCount; ++e) {
+            if (Measured(r, v, e)) {
+                perEdge.push_back(Median(r.series[v][e].frameMs));
+            }
+        }
+        if (LooksCapped(perEdge, hz)) {
+            return v;
+        }
+    }
+    return -1;
+}

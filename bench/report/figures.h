@@ -54,3 +54,7 @@ Allocations AllocationsOf(const Results& r, bool ofProgram);
 
 // The way of copying numbered w, in the order of the tables and copyWayNames.
 CopyWay WayAt(int w);
+
+// The first variant, the empty frame before any other, whose median frame time lies near whole
+// refresh periods at every edge measured; -1 when none does.
+Variant CappedVariant(const Results& r);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/common/software_renderer.h"
+#include "bench/measure/display_wait.h"
 #include "bench/report/bench_csv.h"
 #include "bench/report/svg_plot.h"
 
@@ -38,6 +39,11 @@ const MeasureWords measureWords[] = {
     {"frame_ms", "Milliseconds a frame takes (median): lower is faster"},
     {"copy_ms", "Milliseconds the copy into the texture takes (median), as each variant times "
                 "it: lower is faster"},
+    {"gpu_copy_ms", "Milliseconds the copy takes on the graphics card's own clock (timer "
+                    "queries, median): lower is faster"},
+    {"swap_interval", "Swap interval each context read back (0: no wait for the display)"},
+    {"refresh_hz", "The display's refresh rate in Hz (0: the system does not say)"},
+    {"waits_for_display", "Whether the frames wait for the display"},
     {"startup_ms", "Milliseconds from the start of the process to its first frame shown"},
     {"rebuild_ms", "Milliseconds to rebuild the window and its scene, as F1 does, to the first "
                    "frame shown"},
@@ -57,6 +63,23 @@ std::string WordsFor(const std::string& measure) {
 
 bool IsKindMeasure(const std::string& measure) {
     return measure.compare(0, 5, "kind_") == 0;
+}
+
+// The rows shown as lists or warnings of their own rather than in a table.
+bool IsListed(const std::string& measure) {
+    return measure == "skipped" || measure == "failed" || measure == "display_cap";
+}
+
+// The items of a list of the rows of one measure, "variant: text".
+std::string Items(const std::vector<BenchRow>& rows, const std::string& measure) {
+    std::string items;
+    for (const BenchRow& r : rows) {
+        if (r.measure == measure) {
+            items +=
+                "<li>" + EscapeMarkup(r.variant) + ": " + EscapeMarkup(r.valueText) + "</li>\n";
+        }
+    }
+    return items;
 }
 
 struct Report {
@@ -170,20 +193,20 @@ std::string Tables(const Report& report) {
                       });
     }
     // The variants that did not run, each with its reason.
-    std::string skipped;
-    for (const BenchRow& r : rows) {
-        if (r.measure == "skipped") {
-            skipped +=
-                "<li>" + EscapeMarkup(r.variant) + ": " + EscapeMarkup(r.valueText) + "</li>\n";
-        }
+    const std::string failed = Items(rows, "failed");
+    if (!failed.empty()) {
+        html += "<p>Failed on this card, so not timed and never named fastest:</p>\n"
+                "<ul id=\"failed\">\n" +
+                failed + "</ul>\n";
     }
+    const std::string skipped = Items(rows, "skipped");
     if (!skipped.empty()) {
         html += "<p>Not measured, for want of what they need:</p>\n<ul id=\"skipped\">\n" +
                 skipped + "</ul>\n";
     }
     // The rest: a row per measure, a column per variant.
     const auto other = [](const BenchRow& r) {
-        return r.edge == 0 && !IsKindMeasure(r.measure) && r.measure != "skipped";
+        return r.edge == 0 && !IsKindMeasure(r.measure) && !IsListed(r.measure);
     };
     const std::vector<std::string> measures = Distinct(
         rows, [](const BenchRow& r) { return r.measure; }, other);
@@ -193,7 +216,8 @@ std::string Tables(const Report& report) {
             named.push_back(WordsFor(m));
         }
         html +=
-            Table("Start-up, rebuild, the statistics rows and heap allocations", "measure", named,
+            Table("The display wait, start-up, rebuild, the statistics rows and heap allocations",
+                  "measure", named,
                   Distinct(
                       rows, [](const BenchRow& r) { return r.variant; }, other),
                   [&](const std::string& words, const std::string& variant) {
@@ -205,12 +229,18 @@ std::string Tables(const Report& report) {
     return html;
 }
 
-std::string MachineTable(const MachineDescription& m) {
+std::string MachineTable(const MachineDescription& m, const Report& report) {
     const std::string screen =
         std::to_string(m.screenWidth) + " x " + std::to_string(m.screenHeight);
+    const BenchRow* wait = report.Find("waits_for_display", "display", 0);
     const std::pair<const char*, std::string> lines[] = {
-        {"GL renderer", m.renderer}, {"GL vendor", m.vendor}, {"GL version", m.version},
-        {"Windows", m.windows},      {"screen", screen},      {"run started", m.date}};
+        {"GL renderer", m.renderer},
+        {"GL vendor", m.vendor},
+        {"GL version", m.version},
+        {"Windows", m.windows},
+        {"screen", screen},
+        {"waits for the display", wait != nullptr ? wait->valueText : "not recorded"},
+        {"run started", m.date}};
     std::string html = "<table id=\"machine\">\n";
     for (const auto& line : lines) {
         html += "<tr><th>" + EscapeMarkup(line.first) + "</th><td>" + EscapeMarkup(line.second) +
@@ -243,13 +273,19 @@ std::string Page(const Report& report, const MachineDescription& machine) {
             " (local time). The program is vellicor.exe's own drawing code; the reference does "
             "the same drawing written out plainly, as a yardstick. The console's first lines say "
             "what every variant draws.</p>\n";
+    for (const BenchRow& r : report.rows) {
+        if (r.measure == "display_cap") {
+            html += "<p class=\"note\" id=\"display-cap\">" +
+                    EscapeMarkup(CapWarning(r.variant, static_cast<int>(r.value))) + "</p>\n";
+        }
+    }
     const long samples = SamplesPerFigure(report.rows);
     if (samples < 30) {
         html += "<p class=\"note\">Each figure rests on only " + std::to_string(samples) +
                 " frames (a --quick run): the page shows that everything runs, but its figures "
                 "mean nothing.</p>\n";
     }
-    html += "<h2>The machine</h2>\n" + MachineTable(machine);
+    html += "<h2>The machine</h2>\n" + MachineTable(machine, report);
     const std::string note = SoftwareNote(machine.renderer, machine.vendor);
     if (!note.empty()) {
         html += "<p class=\"note\">" + EscapeMarkup(note) + "</p>\n";
@@ -267,6 +303,19 @@ std::string Page(const Report& report, const MachineDescription& machine) {
             "into the texture takes, as each variant times it. Lower is faster.</p>\n";
     html += LinePlotSvg({"plot-copy", "texture edge (pixels)", "copy time (ms)",
                          report.SeriesOf("copy_ms", notKind)});
+    html += "<h2>The copy on the card's clock against texture edge</h2>\n";
+    const std::vector<PlotSeries> onCard = report.SeriesOf("gpu_copy_ms", notKind);
+    if (!onCard.empty()) {
+        html += "<p>Milliseconds each way's copy takes on the graphics card's own clock (timer "
+                "queries): the copy's own work, without the waiting the processor's clock sees. "
+                "Lower is faster.</p>\n";
+        html += LinePlotSvg(
+            {"plot-gpu-copy", "texture edge (pixels)", "copy time on the card (ms)", onCard});
+    } else {
+        const BenchRow* skipped = report.Find("skipped", "gpu_copy_ms", 0);
+        html += "<p id=\"gpu-copy-skipped\">Not measured: " +
+                EscapeMarkup(skipped != nullptr ? skipped->valueText : "no figures") + ".</p>\n";
+    }
     html += "<h2>Every kind of frame against texture edge</h2>\n<p>The program and the "
             "reference drawing each kind of frame a user can ask for (a key held or "
             "switched). Higher is faster.</p>\n";

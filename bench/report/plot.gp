@@ -58,7 +58,7 @@ set title "Copy time of each way as the program times it (waiting for the globe)
 set ylabel "milliseconds"
 plot for [i=1:words(ways)] frames using 3:(pick("copy_ms", word(ways, i))) \
     with linespoints pointtype 7 title way_of(i)
-set title "The copy alone: glFinish before and after, inside the timing, median"
+set title "The copy alone: glFinish before it, outside the timing, and after it, inside; median"
 plot for [i=1:words(ways)] frames using 3:(pick("copy_ms", alone(i))) \
     with linespoints pointtype 7 title way_of(i)
 unset multiplot

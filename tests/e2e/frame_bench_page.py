@@ -13,7 +13,7 @@ import sys
 import xml.etree.ElementTree as ET
 
 SVG = "{http://www.w3.org/2000/svg}"
-PLOTS = ["plot-fps", "plot-copy", "plot-kinds-edge", "plot-kinds"]
+PLOTS = ["plot-fps", "plot-copy", "plot-gpu-copy", "plot-kinds-edge", "plot-kinds"]
 failures = []
 
 
@@ -45,6 +45,7 @@ def markup(page_path, csv_path):
     wanted = {
         "plot-fps": variants("fps") - per_kind,
         "plot-copy": variants("copy_ms") - per_kind,
+        "plot-gpu-copy": variants("gpu_copy_ms") - per_kind,
         "plot-kinds-edge": (variants("fps") & per_kind) | {"program", "reference"},
         "plot-kinds": {"program", "reference"},
     }
@@ -77,7 +78,7 @@ def markup(page_path, csv_path):
             check(len(points) >= 2, f"{plot}: series {series.get('data-variant')} has {points}")
     tables = [t for t in root.iter("table") if t.get("id") != "machine"]
     cells = {c.text for t in tables for c in t.iter("td")}
-    values = {r[4] for r in rows if r[0] != "skipped"}
+    values = {r[4] for r in rows if r[0] not in ("skipped", "failed", "display_cap")}
     check(values <= cells, f"figures of the CSV missing from the tables: {sorted(values - cells)[:5]}")
     table = next((t for t in root.iter("table") if t.get("id") == "machine"), None)
     machine = {tr.find("th").text: tr.find("td").text for tr in table.iter("tr")} if table else {}

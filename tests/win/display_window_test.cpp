@@ -281,6 +281,25 @@ TEST_F(DisplayWindowTest, SmallIconIsTheSixteenPixelImageOfTheProgramIcon) {
     Close();
 }
 
+// Icon 103 is loaded once a run: a load at every opening would be a new icon each F1, which the
+// class never destroys. So every opening gives the class the same small icon, still an icon.
+TEST_F(DisplayWindowTest, EveryOpeningOfARunGivesTheClassTheSameSmallIcon) {
+    std::vector<HICON> icons;
+    for (bool fullscreen : {false, true, false}) {
+        ASSERT_TRUE(OpenDisplayWindow("Vellicor", 800, 600, 16, fullscreen));
+        icons.push_back(
+            reinterpret_cast<HICON>(GetClassLongPtrA(DisplayWindow.window, GCLP_HICONSM)));
+        Close();
+    }
+    ICONINFO info = {};
+    ASSERT_TRUE(GetIconInfo(icons[0], &info)) << "the first opening's small icon";
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    for (size_t i = 1; i < icons.size(); ++i) {
+        EXPECT_EQ(icons[i], icons[0]) << "opening " << i + 1 << " loaded icon 103 again";
+    }
+}
+
 TEST_F(DisplayWindowTest, FullscreenOpeningAsksForTheModeAndGivesItBackAtTheClosing) {
     ASSERT_TRUE(OpenDisplayWindow("Vellicor", 640, 480, 32, true));
     EXPECT_TRUE(DisplaySettings.fullscreen);

@@ -110,21 +110,27 @@ expect_eq "$(cat "$work/err")" "$too_small" "the refusal's message"
 expect_eq "$(cat "$work/out")" "" "standard output of the refusal"
 [ -e "$run/frame_bench.csv" ] && fail "the refused run wrote frame_bench.csv"
 
+# Whether the program's and the reference's windows are open together in desktop $1; their probe
+# lines go to $program and $reference.
+both_windows() {
+    probe list "$1" >"$work/list" 2>/dev/null
+    program=$(grep ' caption="Vellicor" ' "$work/list" | head -n1)
+    reference=$(grep ' caption="Plain reference" ' "$work/list" | head -n1)
+    [ -n "$program" ] && [ -n "$reference" ]
+}
+
 # Runs --quick in Wine's virtual desktop $1 of size $2 and checks the two windows' outer
 # rectangles while they are open: inside the desktop, never overlapping, placed as $3 says.
 placed() {
-    local desktop=$1 size=$2 arrangement=$3 i program="" reference=""
+    local desktop=$1 size=$2 arrangement=$3
+    scenario "$desktop: --quick in a desktop of $size, its windows $arrangement"
+    program=""
+    reference=""
     (cd "$run" && wine explorer "/desktop=$desktop,$size" "$probe_exe" run frame_bench.exe \
         --quick --csv "$(winepath -w "$work/$desktop.csv" 2>/dev/null)" \
         >"$work/$desktop.exit" 2>&1 </dev/null) &
     local pid=$!
-    for ((i = 0; i < 300; i++)); do
-        probe list "$desktop" >"$work/list" 2>/dev/null
-        program=$(grep ' caption="Vellicor" ' "$work/list" | head -n1)
-        reference=$(grep ' caption="Plain reference" ' "$work/list" | head -n1)
-        [ -n "$program" ] && [ -n "$reference" ] && break
-        sleep 0.05
-    done
+    retry windows "$show_limit" both_windows "$desktop"
     wait "$pid"
     if [ -z "$reference" ]; then
         fail "$desktop: the two windows never showed together"

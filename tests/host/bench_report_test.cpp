@@ -11,11 +11,12 @@
 #include "bench/report/bench_csv.h"
 #include "bench/report/html_report.h"
 #include "bench/report/svg_plot.h"
+#include "tests/fixtures/scratch_folder.h"
 
 namespace {
 
-std::string WriteFile(const std::string& name, const std::string& text) {
-    const std::string path = testing::TempDir() + name;
+// Writes the text to the file and returns its path.
+std::string WriteFile(const std::string& path, const std::string& text) {
     FILE* out = fopen(path.c_str(), "wb");
     EXPECT_NE(out, nullptr);
     if (out != nullptr) {
@@ -50,8 +51,9 @@ TEST(LinePlotSvg, EscapesTheSeriesNames) {
 }
 
 TEST(ReadBenchCsv, ReadsWindowsLineEndsAnyVariantAndTextValues) {
+    const ScratchFolder scratch;
     const std::string path =
-        WriteFile("bench_report_test.csv",
+        WriteFile(scratch.Path("bench_report_test.csv"),
                   "measure,variant,edge,samples,value\r\nfps,program,1,300,693.45\r\n"
                   "copy_ms,blit-finished,512,300,0.2830\r\nrows_ms,reference,,10,0.0440\r\n"
                   "skipped,blit,,0,the context has no blit, so none\r\n");
@@ -66,24 +68,24 @@ TEST(ReadBenchCsv, ReadsWindowsLineEndsAnyVariantAndTextValues) {
     EXPECT_EQ(rows[1].valueText, "0.2830");
     EXPECT_EQ(rows[2].edge, 0);
     EXPECT_DOUBLE_EQ(rows[0].value, 693.45);
-    remove(path.c_str());
 }
 
 TEST(ReportPage, PlotsEveryVariantOfTheCsvAndEscapesTheDriversStrings) {
-    const std::string folder = testing::TempDir();
-    const std::string csv = WriteFile(
-        "frame_bench.csv", "measure,variant,edge,samples,value\n"
-                           "fps,program,1,300,690.00\nfps,program,2,300,680.00\n"
-                           "fps,blit,1,300,500.00\nfps,blit,2,300,510.00\n"
-                           "copy_ms,blit,1,300,0.3000\ncopy_ms,blit,2,300,0.3100\n"
-                           "kind_program_fps,plain,,10,685.00\n"
-                           "skipped,pixel-buffer,,0,the context has no <pixel buffer> objects\n");
+    const ScratchFolder scratch;
+    const std::string csv =
+        WriteFile(scratch.Path("frame_bench.csv"),
+                  "measure,variant,edge,samples,value\n"
+                  "fps,program,1,300,690.00\nfps,program,2,300,680.00\n"
+                  "fps,blit,1,300,500.00\nfps,blit,2,300,510.00\n"
+                  "copy_ms,blit,1,300,0.3000\ncopy_ms,blit,2,300,0.3100\n"
+                  "kind_program_fps,plain,,10,685.00\n"
+                  "skipped,pixel-buffer,,0,the context has no <pixel buffer> objects\n");
     MachineDescription machine;
     machine.renderer = "R<&>\"'";
     machine.vendor = "GDI Generic";
     ASSERT_TRUE(ReportPage(csv, machine));
-    EXPECT_EQ(ReportPagePath(csv), folder + "frame_bench.html");
-    const std::string page = ReadFile(folder + "frame_bench.html");
+    EXPECT_EQ(ReportPagePath(csv), scratch.Path("frame_bench.html"));
+    const std::string page = ReadFile(scratch.Path("frame_bench.html"));
     for (const char* plot : {"id=\"plot-fps\"", "id=\"plot-copy\""}) {
         const size_t at = page.find(plot);
         ASSERT_NE(at, std::string::npos) << plot;
@@ -94,8 +96,6 @@ TEST(ReportPage, PlotsEveryVariantOfTheCsvAndEscapesTheDriversStrings) {
     EXPECT_EQ(page.find("<script"), std::string::npos);
     EXPECT_NE(page.find("<li>pixel-buffer: the context has no &lt;pixel buffer&gt; objects</li>"),
               std::string::npos);
-    remove(csv.c_str());
-    remove((folder + "frame_bench.html").c_str());
 }
 
 TEST(SoftwareNote, NamesWindowsOwnOpenGlAndMesasSoftwareAndNothingElse) {

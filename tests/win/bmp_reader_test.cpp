@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/platform.h"
+#include "common/platform.h"
 #include "tests/win/bmp_scratch.h"
 #include "tests/win/message_recorder.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/platform.h"
+#include "common/platform.h"
 
 struct GlCall {
     // The function; the f and fv forms of glVertex3, glNormal3 and glTexCoord2 record as one.

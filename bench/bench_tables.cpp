@@ -295,8 +295,8 @@ void PrintFastestWay(const Results& r) {
 } // namespace
 
 void PrintWhatIsMeasured(const Results& r, int frames, bool quick) {
-    Say("What is measured, in two 800 x 600 windows (the program's and the reference's), in "
-        "turns of %d frames:",
+    Say("What is measured, in one 800 x 600 window that each draws into through a rendering "
+        "context of its own, in turns of %d frames:",
         frames);
     Item("program", "the program's own scene and frame code, drawing as vellicor.exe draws");
     Item("reference", "the same GL work written out plainly: the yardstick the program is "
@@ -325,11 +325,7 @@ void PrintWhatIsMeasured(const Results& r, int frames, bool quick) {
     }
 }
 
-bool WriteCsv(const Results& r, const char* path) {
-    FILE* out = fopen(path, "w");
-    if (out == nullptr) {
-        return false;
-    }
+bool WriteCsv(const Results& r, FILE* out) {
     fprintf(out, "measure,variant,edge,samples,value\n");
     for (int v = 0; v < variantCount; ++v) {
         for (int e = 0; e < edgeCount; ++e) {
@@ -390,16 +386,15 @@ bool WriteCsv(const Results& r, const char* path) {
                     PerFrame(a.cCalls, frames));
         }
     }
-    return fclose(out) == 0;
+    return ferror(out) == 0;
 }
 
-void PrintTables(const Results& r, const char* csvPath) {
+void PrintTables(const Results& r) {
     PrintPlainFrame(r);
     PrintWays(r);
     PrintKinds(r);
     PrintStartAndHeap(r);
     printf("\n");
-    Say("figures written to %s", csvPath);
     const int worst = WorstKind(r);
     printf("program / plain reference frame rate: %.3f (%s), copy time: %.3f\n",
            FiguresOf(r, worst).ratio, kinds[worst].name,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "bench/frame_variants.h"
@@ -30,6 +31,7 @@ struct Results {
 
 // What each variant and kind draws, in plain words, before any figure; and the ways skipped.
 void PrintWhatIsMeasured(const Results& results, int frames, bool quick);
-bool WriteCsv(const Results& results, const char* path);
-// The tables, then the closing lines: the figure of merit and the fastest way of copying.
-void PrintTables(const Results& results, const char* csvPath);
+// The CSV's lines to out; false when writing failed.
+bool WriteCsv(const Results& results, FILE* out);
+// The tables, then the figure of merit and the fastest way of copying.
+void PrintTables(const Results& results);

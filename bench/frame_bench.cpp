@@ -37,7 +37,7 @@
 
 namespace {
 
-const char windowTitle[] = "Vellicor";
+const char windowTitle[] = "frame_bench";
 
 struct Options {
     int rounds = 30;

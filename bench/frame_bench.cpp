@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "app/display_window.h"
-#include "app/platform.h"
 #include "app/settings.h"
 #include "app/window_procedure.h"
 #include "bench/allocation_counter.h"
@@ -33,6 +32,7 @@
 #include "bench/report/output_files.h"
 #include "bench/run_progress.h"
 #include "bench/window_placement.h"
+#include "common/platform.h"
 #include "scene/scene.h"
 
 namespace {

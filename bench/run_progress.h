@@ -4,7 +4,7 @@
 // a file the output is redirected to.
 #pragma once
 
-#include "app/platform.h"
+#include "common/platform.h"
 
 class RunProgress {
   public:

@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include "app/platform.h"
+#include "common/platform.h"
 #include "bench/bench_console.h"
 
 namespace {

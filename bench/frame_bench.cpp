@@ -463,8 +463,8 @@ int Run(int argc, char** argv) {
         if (!bench.options.quick) {
             return 1;
         }
-        printf("--quick goes on with the window partly off the screen: its figures mean nothing "
-               "anyway.\n");
+        PrintWrapped(stdout, "--quick goes on with the window partly off the screen: its "
+                             "figures mean nothing anyway.");
     }
     const uint64_t cCallsBefore = CAllocationCount();
     if (!OpenProgram()) {

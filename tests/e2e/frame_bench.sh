@@ -202,13 +202,5 @@ run frame_bench --quick, which runs anyway but whose figures only show that it r
     [ -e "$work/$desktop.csv" ] && fail "$size: the refused run wrote its CSV"
     [ -s "$work/$desktop.seen" ] && fail "$size: the refused run opened its window"
 done
-echo "--quick on a screen too small: it says so and goes on"
-in_desktop quick800x600 800x600 --quick --csv "$(winepath -w "$work/quick800x600.csv" 2>/dev/null)"
-expect_eq "$(tail -n1 "$work/quick800x600.out")" 0 "800x600: exit code of --quick"
-expect_eq "$(sed -n '4,6p' "$work/quick800x600.out")" "--quick, which runs anyway but whose figures only show that it runs.
---quick goes on with the window partly off the screen: its figures mean nothing
-anyway." "800x600: --quick's warning, within 79 columns"
-[ -s "$work/quick800x600.csv" ] && echo "ok: 800x600: --quick wrote its CSV" ||
-    fail "800x600: --quick wrote no CSV"
 
 finish

@@ -46,8 +46,8 @@ for p in pictures:
     print(f"{p:<8}{cells}{row[1] / row[0]:>11.2f}{stb}")
 PY
 
-# Two 800 x 600 windows side by side, neither covering the other.
-session_start 1700x720
+# The benchmark's one 800 x 600 window and its frame fit a 1024 x 768 screen.
+session_start 1024x768
 wine build/windows/frame_bench.exe --csv $out/frame_bench.csv >$out/frame_bench.txt \
     2>$out/frame_bench.err </dev/null || { cat $out/frame_bench.txt $out/frame_bench.err; exit 1; }
 session_stop

@@ -12,6 +12,15 @@ if(WIN32)
     ${CMAKE_SOURCE_DIR}/bench/measure/card_clock.cpp
     ${CMAKE_SOURCE_DIR}/bench/measure/way_checks.cpp
   )
+  # The program and the reference in one window, each through its own context: the same pixels.
+  vellicor_win_test(one_window_win_tests
+    win/one_window_test.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/plain_reference.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/copy_ways.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/gl_offers.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/swap_interval.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/card_clock.cpp
+  )
 else()
   # The report page's escaping, CSV reading and plots, natively.
   vellicor_host_test(bench_report_host_tests host/bench_report_test.cpp

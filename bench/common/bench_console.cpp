@@ -38,8 +38,9 @@ bool OwnsItsConsole() {
 
 void SayConsoleWillBeCovered() {
     if (OwnsItsConsole()) {
-        PrintWrapped(stdout, "The benchmark's two windows will cover this one while it runs; "
-                             "it comes back to the front when the run ends.");
+        PrintWrapped(stdout, "The benchmark's window will cover this one while it runs: its "
+                             "title shows the progress, and this console comes back to the "
+                             "front when the run ends.");
     }
 }
 

@@ -1,5 +1,5 @@
 // What the frame benchmark does with its console: lines that fit a Windows console of 80
-// columns, and the console brought back in front of the benchmark's windows.
+// columns, and the console brought back in front of the benchmark's window.
 #pragma once
 
 #include <cstdio>
@@ -17,8 +17,9 @@ void PrintWrapped(FILE* out, const std::string& text, int indent = 0);
 // the console closes with it.
 bool OwnsItsConsole();
 
-// Tells a user who double-clicked the benchmark that its windows will cover the console.
+// Tells a user who double-clicked the benchmark that its window will cover the console, and
+// where the progress shows meanwhile.
 void SayConsoleWillBeCovered();
 
-// Brings the console window in front of the benchmark's windows, where it has one.
+// Brings the console window in front of the benchmark's window, where it has one.
 void BringConsoleToFront();

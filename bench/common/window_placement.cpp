@@ -1,15 +1,12 @@
-// Places the frame benchmark's two windows.
+// Places the frame benchmark's window and its console.
 #include "bench/common/window_placement.h"
-
-#include <algorithm>
-#include <string>
 
 #include "app/display_window.h"
 #include "bench/common/bench_console.h"
 
 namespace {
 
-constexpr int gap = 8; // between the two windows
+constexpr int gap = 8; // between the window and the console
 
 // The outer size of a window of that client size and those styles.
 SIZE OuterSize(int clientWidth, int clientHeight, DWORD style, DWORD extendedStyle) {
@@ -18,48 +15,61 @@ SIZE OuterSize(int clientWidth, int clientHeight, DWORD style, DWORD extendedSty
     return {outer.right - outer.left, outer.bottom - outer.top};
 }
 
-bool Within(SIZE needed, const RECT& area) {
-    return needed.cx <= area.right - area.left && needed.cy <= area.bottom - area.top;
+bool Within(const RECT& r, const RECT& area) {
+    return r.left >= area.left && r.top >= area.top && r.right <= area.right &&
+           r.bottom <= area.bottom;
 }
 
 } // namespace
 
-WindowPlacement PlanWindows(int clientWidth, int clientHeight) {
+WindowPlacement PlanWindow(int clientWidth, int clientHeight) {
     WindowPlacement p;
     if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &p.workArea, 0)) {
         p.workArea = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     }
-    // The program's window has the styles of the program's own, the reference a plain one.
-    const SIZE program = OuterSize(clientWidth, clientHeight, WS_OVERLAPPEDWINDOW,
-                                   WS_EX_APPWINDOW | WS_EX_WINDOWEDGE);
-    const SIZE reference = OuterSize(clientWidth, clientHeight, WS_OVERLAPPEDWINDOW, 0);
-    p.outer = {std::max(program.cx, reference.cx), std::max(program.cy, reference.cy)};
-    p.sideBySide = {2 * p.outer.cx + gap, p.outer.cy};
-    p.stacked = {p.outer.cx, 2 * p.outer.cy + gap};
-    p.program = {p.workArea.left, p.workArea.top};
-    const bool stack = !Within(p.sideBySide, p.workArea) && Within(p.stacked, p.workArea);
-    p.fits = stack || Within(p.sideBySide, p.workArea);
-    if (stack) {
-        p.reference = {p.workArea.left, p.workArea.top + p.outer.cy + gap};
-    } else {
-        p.reference = {p.workArea.left + p.outer.cx + gap, p.workArea.top};
-    }
+    // The styles of the program's own window.
+    p.outer = OuterSize(clientWidth, clientHeight, WS_OVERLAPPEDWINDOW,
+                        WS_EX_APPWINDOW | WS_EX_WINDOWEDGE);
+    p.window = {p.workArea.left, p.workArea.top};
+    const RECT window = {p.window.x, p.window.y, p.window.x + p.outer.cx, p.window.y + p.outer.cy};
+    p.fits = Within(window, p.workArea);
     return p;
 }
 
 void MoveProgramWindow(const WindowPlacement& placement) {
-    SetWindowPos(DisplayWindow.window, nullptr, placement.program.x, placement.program.y, 0, 0,
+    SetWindowPos(DisplayWindow.window, nullptr, placement.window.x, placement.window.y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool PlaceConsole(const WindowPlacement& p) {
+    const HWND console = GetConsoleWindow();
+    RECT now;
+    if (console == nullptr || !GetWindowRect(console, &now)) {
+        return false;
+    }
+    const LONG width = now.right - now.left;
+    const LONG height = now.bottom - now.top;
+    const LONG right = p.window.x + p.outer.cx + gap;
+    const LONG below = p.window.y + p.outer.cy + gap;
+    const RECT places[] = {{right, p.workArea.top, right + width, p.workArea.top + height},
+                           {p.workArea.left, below, p.workArea.left + width, below + height}};
+    for (const RECT& place : places) {
+        if (Within(place, p.workArea)) {
+            return SetWindowPos(console, nullptr, place.left, place.top, 0, 0,
+                                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE) != 0;
+        }
+    }
+    return false;
 }
 
 void PrintTooSmall(FILE* out, const WindowPlacement& p, int clientWidth, int clientHeight) {
     char text[512];
     snprintf(text, sizeof text,
-             "frame_bench: the screen is too small for two %d x %d windows that do not overlap. "
-             "They need %ld x %ld pixels side by side, or %ld x %ld one above the other, not "
-             "counting the taskbar; this screen has %ld x %ld. Set a larger screen resolution "
-             "and run it again.",
-             clientWidth, clientHeight, p.sideBySide.cx, p.sideBySide.cy, p.stacked.cx,
-             p.stacked.cy, p.workArea.right - p.workArea.left, p.workArea.bottom - p.workArea.top);
+             "frame_bench: the screen is too small for its %d x %d window. With its frame the "
+             "window needs %ld x %ld pixels, not counting the taskbar; this screen has %ld x %ld. "
+             "Set a larger screen resolution and run it again, or run frame_bench --quick, "
+             "which runs anyway but whose figures only show that it runs.",
+             clientWidth, clientHeight, p.outer.cx, p.outer.cy, p.workArea.right - p.workArea.left,
+             p.workArea.bottom - p.workArea.top);
     PrintWrapped(out, text);
 }

@@ -1,7 +1,7 @@
-// Where the frame benchmark's two windows go: side by side, or one above the other, inside the
-// screen's work area (the screen without the taskbar), so that neither covers the other. Where
-// a window's back buffer is covered, Windows without desktop composition may leave those pixels
-// undefined, and the copy would read them.
+// Where the frame benchmark's one window goes, inside the screen's work area (the screen
+// without the taskbar), and the console beside or below it where there is room. Where a
+// window's back buffer is off the screen or covered, Windows without desktop composition may
+// leave those pixels undefined, and the copy would read them.
 #pragma once
 
 #include <cstdio>
@@ -10,20 +10,22 @@
 
 struct WindowPlacement {
     RECT workArea = {};
-    SIZE outer = {};      // the outer size of either window, frame included
-    SIZE sideBySide = {}; // the room each arrangement needs
-    SIZE stacked = {};
+    SIZE outer = {}; // the window's outer size, frame included
     bool fits = false;
-    POINT program = {}; // the outer top-left corners
-    POINT reference = {};
+    POINT window = {}; // its outer top-left corner
 };
 
-// Plans two windows of the given client size in the work area: side by side where they fit,
-// else one above the other; where neither fits, fits is false and they are side by side.
-WindowPlacement PlanWindows(int clientWidth, int clientHeight);
+// Plans the window of the given client size at the work area's top-left corner; fits is false
+// where its outer size does not fit in the work area.
+WindowPlacement PlanWindow(int clientWidth, int clientHeight);
 
 // Moves the program's window (DisplayWindow.window) to its planned place.
 void MoveProgramWindow(const WindowPlacement& placement);
 
-// The lines that say the screen is too small, and what it needs.
+// Moves this process's console window beside the benchmark's window, else below it, where the
+// work area has room for it whole; true when it was moved, false when it stays where it is
+// (or there is no console window).
+bool PlaceConsole(const WindowPlacement& placement);
+
+// The lines that say the screen is too small, what it needs, and that --quick runs anyway.
 void PrintTooSmall(FILE* out, const WindowPlacement& placement, int clientWidth, int clientHeight);

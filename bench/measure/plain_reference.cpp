@@ -291,9 +291,6 @@ void DrawText(const PlainReference& r, double copySeconds, int edge) {
 } // namespace
 
 bool OpenReference(PlainReference* r, int x, int y) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    r->secondsPerTick = 1.0 / static_cast<double>(frequency.QuadPart);
     WNDCLASSA windowClass = {};
     windowClass.style = CS_OWNDC;
     windowClass.lpfnWndProc = ReferenceProcedure;
@@ -307,6 +304,7 @@ bool OpenReference(PlainReference* r, int x, int y) {
     r->window = CreateWindowA(referenceClass, "Plain reference", WS_OVERLAPPEDWINDOW, x, y,
                               outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
                               windowClass.hInstance, nullptr);
+    r->ownsWindow = true;
     PIXELFORMATDESCRIPTOR format = {};
     format.nSize = sizeof(format);
     format.nVersion = 1;
@@ -316,14 +314,30 @@ bool OpenReference(PlainReference* r, int x, int y) {
     format.cDepthBits = 16;
     r->dc = r->window != nullptr ? GetDC(r->window) : nullptr;
     const int chosen = r->dc != nullptr ? ChoosePixelFormat(r->dc, &format) : 0;
-    if (chosen != 0 && SetPixelFormat(r->dc, chosen, &format)) {
+    if (chosen == 0 || !SetPixelFormat(r->dc, chosen, &format)) {
+        CloseReference(r);
+        return false;
+    }
+    ShowWindow(r->window, SW_SHOW);
+    return OpenReferenceIn(r, r->window);
+}
+
+bool OpenReferenceIn(PlainReference* r, HWND window) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    r->secondsPerTick = 1.0 / static_cast<double>(frequency.QuadPart);
+    r->window = window;
+    if (r->dc == nullptr) {
+        r->dc = GetDC(window);
+    }
+    // A window's pixel format is set once; a second context takes the one it has.
+    if (r->dc != nullptr && GetPixelFormat(r->dc) != 0) {
         r->context = wglCreateContext(r->dc);
     }
     if (r->context == nullptr || !wglMakeCurrent(r->dc, r->context)) {
         CloseReference(r);
         return false;
     }
-    ShowWindow(r->window, SW_SHOW);
     LoadCopyWays();
     LoadCardClock();
     r->globeTexture = LoadTexture("data/earth.bmp", true);
@@ -358,10 +372,12 @@ void CloseReference(PlainReference* r) {
     if (r->dc != nullptr) {
         ReleaseDC(r->window, r->dc);
     }
-    if (r->window != nullptr) {
-        DestroyWindow(r->window);
+    if (r->ownsWindow) {
+        if (r->window != nullptr) {
+            DestroyWindow(r->window);
+        }
+        UnregisterClassA(referenceClass, GetModuleHandleA(nullptr));
     }
-    UnregisterClassA(referenceClass, GetModuleHandleA(nullptr));
     *r = PlainReference();
 }
 

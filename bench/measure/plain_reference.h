@@ -27,6 +27,7 @@ struct FrameKeys {
 
 struct PlainReference {
     HWND window = nullptr;
+    bool ownsWindow = false; // false when drawing into another's window through its own context
     HDC dc = nullptr;
     HGLRC context = nullptr;
     GLuint globeTexture = 0;
@@ -49,7 +50,11 @@ struct PlainReference {
 // Opens an 800 x 600 client window at (x, y) with its own class, a context current on it, both
 // pictures from data/ and the glyph lists. False, with everything released, when a step fails.
 bool OpenReference(PlainReference* reference, int x, int y);
-// Releases what OpenReference made; the window's context must be current or none at all.
+// The same in an existing 800 x 600 client window that has its pixel format: a context of the
+// reference's own on the window's device context, so that both draw into one window in turns.
+bool OpenReferenceIn(PlainReference* reference, HWND window);
+// Releases what OpenReference made, and the window only if it made it; the reference's context
+// must be current or none at all.
 void CloseReference(PlainReference* reference);
 // Makes the reference's context current.
 void UseReference(const PlainReference& reference);

@@ -2,13 +2,14 @@
 // measure,variant,edge,samples,value.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 struct Results;
 
-// Writes the figures of the rounds' results to path; false when the file cannot be written.
-bool WriteCsv(const Results& results, const char* path);
+// The CSV's lines of the rounds' results to out; false when writing failed.
+bool WriteCsv(const Results& results, FILE* out);
 
 struct BenchRow {
     std::string measure;

@@ -6,11 +6,7 @@
 #include "bench/common/allocation_counter.h"
 #include "bench/report/figures.h"
 
-bool WriteCsv(const Results& r, const char* path) {
-    FILE* out = fopen(path, "w");
-    if (out == nullptr) {
-        return false;
-    }
+bool WriteCsv(const Results& r, FILE* out) {
     fprintf(out, "measure,variant,edge,samples,value\n");
     for (int v = 0; v < variantCount; ++v) {
         for (int e = 0; e < edgeCount; ++e) {
@@ -90,5 +86,5 @@ bool WriteCsv(const Results& r, const char* path) {
                     PerFrame(a.cCalls, frames));
         }
     }
-    return fclose(out) == 0;
+    return ferror(out) == 0;
 }

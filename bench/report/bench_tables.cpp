@@ -232,8 +232,8 @@ void PrintDisplayWait(const DisplayWait& wait) {
 }
 
 void PrintWhatIsMeasured(const Results& r, int frames, bool quick) {
-    Say("What is measured, in two 800 x 600 windows (the program's and the reference's), in "
-        "turns of %d frames:",
+    Say("What is measured, in one 800 x 600 window that each draws into through a rendering "
+        "context of its own, in turns of %d frames:",
         frames);
     Item("program", "the program's own scene and frame code, drawing as vellicor.exe draws");
     Item("reference", "the same GL work written out plainly: the yardstick the program is "
@@ -262,7 +262,7 @@ void PrintWhatIsMeasured(const Results& r, int frames, bool quick) {
     }
 }
 
-void PrintTables(const Results& r, const char* csvPath) {
+void PrintTables(const Results& r) {
     PrintPlainFrame(r);
     PrintWays(r);
     PrintKinds(r);
@@ -272,7 +272,6 @@ void PrintTables(const Results& r, const char* csvPath) {
     if (capped >= 0) {
         Say("%s", CapWarning(VariantName(capped), CapRefreshHz(r.displayWait)).c_str());
     }
-    Say("figures written to %s", csvPath);
     const int worst = WorstKind(r);
     printf("program / plain reference frame rate: %.3f (%s), copy time: %.3f\n",
            FiguresOf(r, worst).ratio, kinds[worst].name,

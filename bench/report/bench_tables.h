@@ -8,5 +8,5 @@ void PrintDisplayWait(const DisplayWait& wait);
 // What each variant and kind draws, in plain words, before any figure; and the ways skipped or
 // failed on this card.
 void PrintWhatIsMeasured(const Results& results, int frames, bool quick);
-// The tables, then the closing lines: the figure of merit and the fastest way of copying.
-void PrintTables(const Results& results, const char* csvPath);
+// The tables, then the figure of merit and the fastest way of copying.
+void PrintTables(const Results& results);

@@ -9,6 +9,7 @@
 #include "bench/common/software_renderer.h"
 #include "bench/measure/display_wait.h"
 #include "bench/report/bench_csv.h"
+#include "bench/report/output_files.h"
 #include "bench/report/svg_plot.h"
 
 namespace {
@@ -264,7 +265,8 @@ long SamplesPerFigure(const std::vector<BenchRow>& rows) {
     return samples[samples.size() / 2];
 }
 
-std::string Page(const Report& report, const MachineDescription& machine) {
+std::string Page(const Report& report, const std::string& csvNamed,
+                 const MachineDescription& machine) {
     std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
                        "<title>Vellicor frame benchmark, " +
                        EscapeMarkup(machine.date) + "</title>\n<style>\n" + style +
@@ -342,18 +344,19 @@ std::string Page(const Report& report, const MachineDescription& machine) {
             "the texture edges. Higher is faster.</p>\n" +
             BarPlotSvg(kinds);
     html += "<h2>The tables</h2>\n" + Tables(report);
-    html += "<p>Written by frame_bench.exe from frame_bench.csv, in the same folder.</p>\n"
-            "</body>\n</html>\n";
+    html += "<p>Written by frame_bench.exe from the figures in " + EscapeMarkup(csvNamed) +
+            ", beside this page.</p>\n</body>\n</html>\n";
     return html;
 }
 
 } // namespace
 
 std::string ReportPagePath(const std::string& csvPath) {
-    return csvPath.substr(0, csvPath.find_last_of("\\/") + 1) + "frame_bench.html";
+    return WithExtension(csvPath, ".html");
 }
 
-bool ReportPage(const std::string& csvPath, const MachineDescription& machine) {
+bool ReportPageHtml(const std::string& csvPath, const std::string& csvNamed,
+                    const MachineDescription& machine, std::string* html) {
     Report report;
     if (!ReadBenchCsv(csvPath, &report.rows)) {
         fprintf(stderr, "frame_bench: cannot read %s back for the report page\n", csvPath.c_str());
@@ -362,15 +365,6 @@ bool ReportPage(const std::string& csvPath, const MachineDescription& machine) {
     report.kinds = Distinct(
         report.rows, [](const BenchRow& r) { return r.variant; },
         [](const BenchRow& r) { return IsKindMeasure(r.measure); });
-    const std::string path = ReportPagePath(csvPath);
-    const std::string html = Page(report, machine);
-    FILE* out = fopen(path.c_str(), "wb");
-    const bool written = out != nullptr && fwrite(html.data(), 1, html.size(), out) == html.size();
-    if (out == nullptr || fclose(out) != 0 || !written) {
-        fprintf(stderr, "frame_bench: cannot write %s\n", path.c_str());
-        return false;
-    }
-    printf("The report with plots and tables, to open in a browser (double-click it):\n");
-    printf("  %s\n", path.c_str());
+    *html = Page(report, csvNamed, machine);
     return true;
 }

@@ -1,11 +1,11 @@
-// Progress lines of the frame benchmark's rounds.
+// Progress lines and window title of the frame benchmark's rounds.
 #include "bench/report/run_progress.h"
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "common/platform.h"
+#include "bench/common/bench_console.h"
 
 namespace {
 
@@ -27,20 +27,40 @@ std::string Clock(double seconds) {
 
 } // namespace
 
-void RunProgress::Start(int edgeCount) {
-    edges = edgeCount;
+void RunProgress::Start(int roundCount, int frames, int edgeCount, HWND titled) {
+    rounds = roundCount;
+    window = titled;
     startSeconds = NowSeconds();
-    printf("Measuring at %d texture edges, a line after each; the start-up runs follow.\n",
-           edgeCount);
+    char text[256];
+    snprintf(text, sizeof text,
+             "Measuring %d round%s, each of %d frames per variant at every one of the %d texture "
+             "edges, a line after each round; the start-up runs follow. The window's title "
+             "shows the progress too.",
+             roundCount, roundCount == 1 ? "" : "s", frames, edgeCount);
+    PrintWrapped(stdout, text);
     fflush(stdout);
+    snprintf(text, sizeof text, "frame_bench: round 1 of %d", rounds);
+    Title(text);
 }
 
-void RunProgress::EdgeDone(int edgeIndex) {
-    const int done = edgeIndex + 1;
+void RunProgress::RoundDone(int round) {
+    const int done = round + 1;
     const double elapsed = NowSeconds() - startSeconds;
-    // The edges so far at their mean pace; larger edges draw slower, so it is a lower bound.
-    const double left = elapsed / done * (edges - done);
-    printf("  edge %3d done (%2d of %d), %s so far, about %s left\n", 1 << edgeIndex, done, edges,
-           Clock(elapsed).c_str(), Clock(left).c_str());
+    // Every round draws the same frames, so the rounds so far give the pace of the rest.
+    const std::string left = Clock(elapsed / done * (rounds - done));
+    printf("  round %3d of %d done, %s so far, about %s left\n", done, rounds,
+           Clock(elapsed).c_str(), left.c_str());
     fflush(stdout);
+    if (done < rounds) {
+        char text[96];
+        snprintf(text, sizeof text, "frame_bench: round %d of %d, about %s left", done + 1, rounds,
+                 left.c_str());
+        Title(text);
+    }
+}
+
+void RunProgress::Title(const char* text) {
+    if (window != nullptr) {
+        SetWindowTextA(window, text);
+    }
 }

@@ -1,16 +1,23 @@
-// A line after each texture edge of the frame benchmark's rounds, with the time the rest will
-// take, so that a run of minutes is never silent. One short line each, readable in a console
-// and in a file the output is redirected to.
+// A line after each round of the frame benchmark, with the time the rest will take, so that a
+// run of minutes is never silent; the same in the benchmark's window title, where the user
+// looks while the window covers the console. One short line each, readable in a console and in
+// a file the output is redirected to.
 #pragma once
+
+#include "common/platform.h"
 
 class RunProgress {
   public:
-    // Starts the clock for a run over edgeCount edges and says what is coming.
-    void Start(int edgeCount);
-    // Reports that the edge of the given index (texture edge 2^index) was measured.
-    void EdgeDone(int edgeIndex);
+    // Starts the clock for a run of the given rounds, each of a block of frames per variant at
+    // every one of edgeCount edges, says what is coming, and shows the first round in the
+    // title of window (none when null).
+    void Start(int roundCount, int frames, int edgeCount, HWND window);
+    // Reports that the round of the given index was measured.
+    void RoundDone(int round);
 
   private:
-    int edges = 0;
+    void Title(const char* text);
+    int rounds = 0;
+    HWND window = nullptr;
     double startSeconds = 0.0;
 };

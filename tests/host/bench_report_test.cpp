@@ -26,17 +26,6 @@ std::string WriteFile(const std::string& path, const std::string& text) {
     return path;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::string text;
-    if (FILE* in = fopen(path.c_str(), "rb")) {
-        for (int c; (c = fgetc(in)) != EOF;) {
-            text += static_cast<char>(c);
-        }
-        fclose(in);
-    }
-    return text;
-}
-
 } // namespace
 
 TEST(EscapeMarkup, WritesEveryMarkupCharacterAsAReference) {
@@ -83,9 +72,8 @@ TEST(ReportPage, PlotsEveryVariantOfTheCsvAndEscapesTheDriversStrings) {
     MachineDescription machine;
     machine.renderer = "R<&>\"'";
     machine.vendor = "GDI Generic";
-    ASSERT_TRUE(ReportPage(csv, machine));
-    EXPECT_EQ(ReportPagePath(csv), scratch.Path("frame_bench.html"));
-    const std::string page = ReadFile(scratch.Path("frame_bench.html"));
+    std::string page;
+    ASSERT_TRUE(ReportPageHtml(csv, "results\\run<1>.csv", machine, &page));
     for (const char* plot : {"id=\"plot-fps\"", "id=\"plot-copy\""}) {
         const size_t at = page.find(plot);
         ASSERT_NE(at, std::string::npos) << plot;
@@ -96,6 +84,23 @@ TEST(ReportPage, PlotsEveryVariantOfTheCsvAndEscapesTheDriversStrings) {
     EXPECT_EQ(page.find("<script"), std::string::npos);
     EXPECT_NE(page.find("<li>pixel-buffer: the context has no &lt;pixel buffer&gt; objects</li>"),
               std::string::npos);
+    // The footer names the CSV as it was given.
+    EXPECT_NE(page.find("from the figures in results\\run&lt;1&gt;.csv, beside this page."),
+              std::string::npos);
+}
+
+TEST(ReportPage, IsNamedForItsCsvBesideIt) {
+    const char* const cases[][2] = {
+        {"frame_bench.csv", "frame_bench.html"},
+        {"frame_bench-quick.csv", "frame_bench-quick.html"},
+        {"results\\run1.csv", "results\\run1.html"},
+        {"Z:\\runs\\run1", "Z:\\runs\\run1.html"},
+        {"runs.old/run1", "runs.old/run1.html"},
+        {"C:run.2.csv", "C:run.2.html"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReportPagePath(c[0]), c[1]) << c[0];
+    }
 }
 
 TEST(SoftwareNote, NamesWindowsOwnOpenGlAndMesasSoftwareAndNothingElse) {

@@ -24,7 +24,8 @@ quick_run() {
     tr -d '\r' <"$folder/out.raw" >"$work/$name.out"
     tr -d '\r' <"$folder/err.raw" >"$work/$name.err"
     tr '\n' ' ' <"$work/$name.out" | tr -s ' ' >"$work/$name.text"
-    tr -d '\r' <"$folder/frame_bench.csv" >"$work/$name.csv" 2>/dev/null
+    [ -s "$folder/frame_bench-quick.csv" ] || fail "$name: no frame_bench-quick.csv beside the exe"
+    tr -d '\r' <"$folder/frame_bench-quick.csv" >"$work/$name.csv" 2>/dev/null
     expect_eq "$(cat "$work/$name.code")" 0 "$name: exit code"
     [ -s "$work/$name.err" ] && fail "$name: standard error: $(cat "$work/$name.err")"
 }
@@ -47,7 +48,7 @@ for side in program reference; do
 done
 expect_eq "$(grep '^waits_for_display,' "$work/plain.csv")" \
     "waits_for_display,display,,2,no (swap interval 0)" "plain: the CSV's machine row"
-expect_text "plain: the page's machine table" "$work/plain/frame_bench.html" \
+expect_text "plain: the page's machine table" "$work/plain/frame_bench-quick.html" \
     "<tr><th>waits for the display</th><td>no (swap interval 0)</td></tr>"
 for variant in reference subimage framebuffer blit readpixels pbo; do
     expect_eq "$(grep -cE "^gpu_copy_ms,$variant,[0-9]+,[0-9]+,[0-9.]+$" "$work/plain.csv")" 10 \
@@ -55,9 +56,9 @@ for variant in reference subimage framebuffer blit readpixels pbo; do
 done
 expect_text "plain: the card-clock table" "$work/plain.text" \
     "How long each way's copy took on the card's own clock (timer queries)"
-expect_text "plain: the card-clock plot" "$work/plain/frame_bench.html" 'id="plot-gpu-copy"'
+expect_text "plain: the card-clock plot" "$work/plain/frame_bench-quick.html" 'id="plot-gpu-copy"'
 expect_no_text "plain: no warning of a cap in the console" "$work/plain.out" "$cap_warning"
-expect_no_text "plain: no warning of a cap on the page" "$work/plain/frame_bench.html" 'id="display-cap"'
+expect_no_text "plain: no warning of a cap on the page" "$work/plain/frame_bench-quick.html" 'id="display-cap"'
 grep -q '^failed,' "$work/plain.csv" && fail "plain: a way failed: $(grep '^failed,' "$work/plain.csv")"
 
 echo "a run whose swap waits for a 60 Hz display"
@@ -69,11 +70,11 @@ expect_text "waiting: the console names the driver setting" "$work/waiting.text"
 expect_text "waiting: the ratios not to be trusted" "$work/waiting.text" "the ratios are not to be trusted"
 grep -qE '^display_cap,[a-z-]+,,10,60$' "$work/waiting.csv" && echo "ok: waiting: the CSV's cap row" ||
     fail "waiting: no display_cap row"
-page_note=$(grep -o '<p class="note" id="display-cap">[^<]*</p>' "$work/waiting/frame_bench.html" |
+page_note=$(grep -o '<p class="note" id="display-cap">[^<]*</p>' "$work/waiting/frame_bench-quick.html" |
     sed 's/&quot;/"/g; s/&#39;/'"'"'/g')
 [[ "$page_note" == *"$cap_warning"*"$cap_advice"* ]] && echo "ok: waiting: the page's warning" ||
     fail "waiting: the page's warning: '$page_note'"
-first_p=$(grep -n '<p' "$work/waiting/frame_bench.html" | sed -n 2p)
+first_p=$(grep -n '<p' "$work/waiting/frame_bench-quick.html" | sed -n 2p)
 [[ "$first_p" == *'id="display-cap"'* ]] && echo "ok: waiting: the page's warning comes first" ||
     fail "waiting: the page's first note is $first_p"
 
@@ -88,7 +89,7 @@ while IFS='|' read -r way reason; do
         expect_eq "$(grep "^failed,$variant," "$out.csv")" "failed,$variant,,0,$reason" \
             "$way: the CSV's row for $variant"
         expect_eq "$(grep -cE "^[a-z_]+,$variant,[0-9]+," "$out.csv")" 0 "$way: no figures of $variant"
-        expect_text "$way: the page lists $variant" "$out/frame_bench.html" "<li>$variant: $reason</li>"
+        expect_text "$way: the page lists $variant" "$out/frame_bench-quick.html" "<li>$variant: $reason</li>"
     done
     fastest=$(sed -n '/^At the program.s default texture edge/,/^The report/p' "$out.out" | tr '\n' ' ')
     [[ -n "$fastest" && "$fastest" != *"was $way,"* ]] && echo "ok: $way: not named fastest" ||

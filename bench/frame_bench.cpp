@@ -233,6 +233,8 @@ struct Bench {
             for (Series& s : row) {
                 s.frameMs.reserve(samples);
                 s.copyMs.reserve(samples);
+                // A card-clock result may arrive a frame late, so a round can bring one more.
+                s.gpuMs.reserve(samples + static_cast<size_t>(options.rounds));
             }
         }
         // Each round visits every edge, in an order shuffled anew for each round from a fixed

@@ -8,6 +8,9 @@ if(WIN32)
     ${CMAKE_SOURCE_DIR}/bench/copy_ways.cpp
   )
 else()
+  # The intervals and verdicts of every figure, on generated rounds of known median.
+  vellicor_host_test(bench_intervals_host_tests host/intervals_test.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp)
   # The report page's escaping, CSV reading and plots, natively.
   vellicor_host_test(bench_report_host_tests host/bench_report_test.cpp
     ${CMAKE_SOURCE_DIR}/bench/svg_plot.cpp ${CMAKE_SOURCE_DIR}/bench/bench_csv.cpp

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "bench/allocation_counter.h"
+#include "bench/report/answers.h"
+#include "bench/report/round_figures.h"
 
 namespace {
 
@@ -60,80 +62,92 @@ void Item(const char* name, const char* words) {
     Wrapped(prefix, words);
 }
 
-bool Measured(const Results& r, Variant v, int e) {
-    return !r.series[v][e].frameMs.empty();
-}
-
-double Fps(const Results& r, Variant v, int e) {
-    return Measured(r, v, e) ? 1000.0 / Median(r.series[v][e].frameMs) : 0.0;
-}
-
-double CopyMs(const Results& r, Variant v, int e) {
-    return Median(r.series[v][e].copyMs);
-}
-
-double CopyRatio(const Results& r, int e) {
-    const double referenceMs = CopyMs(r, reference, e);
-    return referenceMs > 0.0 ? CopyMs(r, program, e) / referenceMs : 0.0;
-}
-
 double PerFrame(uint64_t calls, uint64_t frames) {
     return frames == 0 ? 0.0 : static_cast<double>(calls) / static_cast<double>(frames);
 }
 
-// The median over the edges measured of f(e).
-template <typename PerEdge> double OverEdges(const Results& r, PerEdge f) {
-    std::vector<double> values;
+// The run as the figures see it: each variant's frames by name, block after block.
+RoundInput InputOf(const Results& r) {
+    RoundInput input;
+    input.blockFrames = static_cast<size_t>(std::max(1, r.blockFrames));
     for (int e = 0; e < edgeCount; ++e) {
-        if (Measured(r, program, e)) {
-            values.push_back(f(e));
-        }
+        input.edges.push_back(1 << e);
     }
-    return Median(values);
+    for (Variant v = 0; v < variantCount; ++v) {
+        RoundInput::Variant variant;
+        variant.name = VariantName(v);
+        variant.copies = v != empty && v != noRows;
+        for (int e = 0; e < edgeCount; ++e) {
+            variant.frameMs.push_back(r.series[v][e].frameMs);
+            variant.copyMs.push_back(r.series[v][e].copyMs);
+        }
+        input.variants.push_back(variant);
+    }
+    for (int k = 0; k < kindCount; ++k) {
+        input.kinds.push_back({kinds[k].name, 2 * k, 2 * k + 1});
+    }
+    for (int w = 0; w < copyWayCount; ++w) {
+        input.ways.push_back(CopyVariant(static_cast<CopyWay>(w), false));
+    }
+    input.noRows = noRows;
+    return input;
 }
 
-// What one kind of frame comes to, each figure a median over the edges.
-struct KindFigures {
-    double programFps, referenceFps;
-    double ratio;   // program over reference, edge by edge
-    double worst;   // the same at the worst edge
-    double ofPlain; // the program's rate over its own plain frame's, edge by edge
-};
-
-KindFigures FiguresOf(const Results& r, int kind) {
-    const Variant p = 2 * kind;
-    const Variant q = p + 1;
-    KindFigures k;
-    k.programFps = OverEdges(r, [&](int e) { return Fps(r, p, e); });
-    k.referenceFps = OverEdges(r, [&](int e) { return Fps(r, q, e); });
-    k.ratio = OverEdges(r, [&](int e) { return Fps(r, p, e) / Fps(r, q, e); });
-    k.worst = 1e9;
-    for (int e = 0; e < edgeCount; ++e) {
-        if (Measured(r, p, e)) {
-            k.worst = std::min(k.worst, Fps(r, p, e) / Fps(r, q, e));
-        }
+std::vector<WayWords> WaysInWords() {
+    std::vector<WayWords> ways;
+    for (const CopyWayName& way : copyWayNames) {
+        ways.push_back({way.name, way.how});
     }
-    k.ofPlain = OverEdges(r, [&](int e) { return Fps(r, p, e) / Fps(r, program, e); });
-    return k;
+    return ways;
+}
+
+// The figure's median, or 0 where it was not measured.
+double MedianOf(const std::vector<Figure>& figures, const char* measure, const std::string& variant,
+                int edge) {
+    const Figure* f = FindFigure(figures, measure, variant, edge);
+    return f == nullptr ? 0.0 : f->interval.median;
+}
+
+// A median and its "+-%" beside it in a column of 7 + 5 characters: "  512.3  2.1", "-" where
+// the figure was not measured and "?" where it has too few rounds for an interval.
+std::string Cell(const Figure* f, const char* format) {
+    char text[64];
+    if (f == nullptr) {
+        snprintf(text, sizeof text, " %6s %4s", "-", "");
+        return text;
+    }
+    char value[32];
+    snprintf(value, sizeof value, format, f->interval.median);
+    const double noise = NoisePercent(f->interval);
+    char spread[16];
+    if (!f->interval.sure) {
+        snprintf(spread, sizeof spread, "?");
+    } else {
+        snprintf(spread, sizeof spread,
+                 noise < 10.0     ? "%.1f"
+                 : noise < 1000.0 ? "%.0f"
+                                  : ">999",
+                 noise);
+    }
+    snprintf(text, sizeof text, " %6s %4s", value, spread);
+    return text;
+}
+
+std::string CellOf(const std::vector<Figure>& figures, const char* measure,
+                   const std::string& variant, int edge, const char* format) {
+    return Cell(FindFigure(figures, measure, variant, edge), format);
 }
 
 // The kind whose program / reference frame-rate ratio is the lowest.
-int WorstKind(const Results& r) {
+int WorstKind(const std::vector<Figure>& figures) {
     int worst = 0;
     for (int k = 1; k < kindCount; ++k) {
-        if (FiguresOf(r, k).ratio < FiguresOf(r, worst).ratio) {
+        if (MedianOf(figures, "kind_ratio", kinds[k].name, 0) <
+            MedianOf(figures, "kind_ratio", kinds[worst].name, 0)) {
             worst = k;
         }
     }
     return worst;
-}
-
-// Milliseconds a variant's plain frame takes beyond the reference's without the statistics rows,
-// median over the edges: for the reference, what the rows cost it.
-double RowsMs(const Results& r, Variant v) {
-    return OverEdges(r, [&](int e) {
-        return Median(r.series[v][e].frameMs) - Median(r.series[noRows][e].frameMs);
-    });
 }
 
 // Heap allocations of the program's variants, or of the reference's kinds, over their frames.
@@ -157,60 +171,74 @@ CopyWay WayAt(int w) {
     return static_cast<CopyWay>(w);
 }
 
-// One row per edge, one column per way of copying: figure(variant, edge), "-" for a way skipped.
-template <typename Figure>
-void WayTable(const Results& r, bool alone, const char* format, Figure f) {
-    printf("%6s", "edge");
+const char spreadWords[] =
+    "Beside each median, +-% is half its 95% interval in percent of it: the run's noise "
+    "(? where there were too few rounds for one).";
+
+// One row per edge, one column per way of copying, each with its +-%; "-" for a way skipped.
+void WayTable(const std::vector<Figure>& figures, bool alone, const char* measure,
+              const char* format) {
+    printf("%5s", "edge");
     for (const CopyWayName& way : copyWayNames) {
         printf(" %11s", way.name);
     }
+    printf("\n%5s", "");
+    for (int w = 0; w < copyWayCount; ++w) {
+        printf(" %6s %4s", measure[0] == 'f' ? "fps" : "ms", "+-%");
+    }
     printf("\n");
     for (int e = 0; e < edgeCount; ++e) {
-        printf("%6d", 1 << e);
+        printf("%5d", 1 << e);
         for (int w = 0; w < copyWayCount; ++w) {
-            const Variant v = CopyVariant(WayAt(w), alone);
-            if (Measured(r, v, e)) {
-                printf(format, f(v, e));
-            } else {
-                printf(" %11s", "-");
-            }
+            printf("%s", CellOf(figures, measure, VariantName(CopyVariant(WayAt(w), alone)), 1 << e,
+                                format)
+                             .c_str());
         }
         printf("\n");
     }
 }
 
-void PrintPlainFrame(const Results& r) {
+void PrintPlainFrame(const std::vector<Figure>& f) {
     Say("\nThe plain frame (no key held), drawn by the program and by a plain reference "
         "doing the same work: frames per second, higher is faster; a ratio above 1 means "
         "the program is faster. The empty frame only clears and swaps: no frame can be "
-        "faster. Then the time each says its copy of the picture into the texture took, in "
-        "milliseconds, lower is faster; a copy ratio near 1 means both time the same work. "
-        "edge: the side of the copied square in pixels. Medians.");
-    printf("%6s %33s %24s\n", "", "frames per second", "copy time, ms");
-    printf("%6s %8s %9s %6s %7s %8s %9s %6s\n", "edge", "program", "reference", "ratio", "empty",
-           "program", "reference", "ratio");
+        "faster. edge: the side of the copied square in pixels. Medians over the rounds.");
+    Say(spreadWords);
+    printf("%5s %11s %11s %11s %11s\n", "edge", "program", "reference", "ratio", "empty");
+    printf("%5s %6s %4s %6s %4s %6s %4s %6s %4s\n", "", "fps", "+-%", "fps", "+-%", "", "+-%",
+           "fps", "+-%");
     for (int e = 0; e < edgeCount; ++e) {
-        printf("%6d %8.1f %9.1f %6.3f %7.1f %8.3f %9.3f %6.3f\n", 1 << e, Fps(r, program, e),
-               Fps(r, reference, e), Fps(r, program, e) / Fps(r, reference, e), Fps(r, empty, e),
-               CopyMs(r, program, e), CopyMs(r, reference, e), CopyRatio(r, e));
+        printf("%5d%s%s%s%s\n", 1 << e, CellOf(f, "fps", "program", 1 << e, "%.1f").c_str(),
+               CellOf(f, "fps", "reference", 1 << e, "%.1f").c_str(),
+               CellOf(f, "fps_ratio", "program", 1 << e, "%.3f").c_str(),
+               CellOf(f, "fps", "empty", 1 << e, "%.0f").c_str());
+    }
+    Say("\nThe time each says its copy of the picture into the texture took, in "
+        "milliseconds, lower is faster; a copy ratio near 1 means both time the same work.");
+    printf("%5s %11s %11s %11s\n", "edge", "program", "reference", "ratio");
+    printf("%5s %6s %4s %6s %4s %6s %4s\n", "", "ms", "+-%", "ms", "+-%", "", "+-%");
+    for (int e = 0; e < edgeCount; ++e) {
+        printf("%5d%s%s%s\n", 1 << e, CellOf(f, "copy_ms", "program", 1 << e, "%.3f").c_str(),
+               CellOf(f, "copy_ms", "reference", 1 << e, "%.3f").c_str(),
+               CellOf(f, "copy_ratio", "program", 1 << e, "%.3f").c_str());
     }
 }
 
-void PrintWays(const Results& r) {
+void PrintWays(const Results& r, const std::vector<Figure>& f) {
     Say("\nSix ways of bringing the picture into the texture, each drawing the reference's "
         "plain frame: frames per second, higher is faster. Columns: reference is "
         "glCopyTexImage2D, the program's way; subimage glCopyTexSubImage2D; framebuffer a "
         "framebuffer object; blit glBlitFramebuffer; readpixels glReadPixels and "
         "glTexSubImage2D; pbo the same through a pixel buffer object.");
-    WayTable(r, false, " %11.1f", [&](Variant v, int e) { return Fps(r, v, e); });
+    WayTable(f, false, "fps", "%.1f");
     Say("\nHow long each way's copy took as the program times it (it also waits for the "
         "globe to be drawn), in milliseconds, lower is faster. The framebuffer way has no "
         "copy: its time is the switch back to the window.");
-    WayTable(r, false, " %11.3f", [&](Variant v, int e) { return CopyMs(r, v, e); });
+    WayTable(f, false, "copy_ms", "%.3f");
     Say("\nWhat the copy alone costs: the same ways with the drawing finished before the "
         "copy and the copy finished before the clock stops (glFinish before and after), in "
         "milliseconds, lower is faster.");
-    WayTable(r, true, " %11.3f", [&](Variant v, int e) { return CopyMs(r, v, e); });
+    WayTable(f, true, "copy_ms", "%.3f");
     for (int w = 0; w < copyWayCount; ++w) {
         if (r.missing[w] != nullptr) {
             Say("%s skipped: %s", copyWayNames[w].name, r.missing[w]);
@@ -218,22 +246,29 @@ void PrintWays(const Results& r) {
     }
 }
 
-void PrintKinds(const Results& r) {
+void PrintKinds(const std::vector<Figure>& f) {
     Say("\nEvery kind of frame a user can ask for, drawn by the program and by the reference: "
         "frames per second, higher is faster; ratio is program over reference, above 1 means "
         "the program is faster; worst edge is that ratio at the texture edge where it is "
-        "lowest; of plain is the program's rate over its own plain frame's. Medians over the "
-        "10 texture edges.");
-    printf("%-13s %9s %9s %7s %11s %9s\n", "kind", "program", "reference", "ratio", "worst edge",
+        "lowest; of plain is the program's rate over its own plain frame's. In each round the "
+        "median over the 10 texture edges, then the median over the rounds.");
+    printf("%-12s %11s %11s %11s %10s %8s\n", "kind", "program", "reference", "ratio", "worst edge",
            "of plain");
-    for (int k = 0; k < kindCount; ++k) {
-        const KindFigures f = FiguresOf(r, k);
-        printf("%-13s %9.1f %9.1f %7.3f %11.3f %9.3f\n", kinds[k].name, f.programFps,
-               f.referenceFps, f.ratio, f.worst, f.ofPlain);
+    printf("%-12s %6s %4s %6s %4s %6s %4s\n", "", "fps", "+-%", "fps", "+-%", "", "+-%");
+    for (const FrameKind& kind : kinds) {
+        printf("%-12s%s%s%s %10.3f %8.3f\n", kind.name,
+               CellOf(f, "kind_program_fps", kind.name, 0, "%.1f").c_str(),
+               CellOf(f, "kind_reference_fps", kind.name, 0, "%.1f").c_str(),
+               CellOf(f, "kind_ratio", kind.name, 0, "%.3f").c_str(),
+               MedianOf(f, "kind_worst_edge_ratio", kind.name, 0),
+               MedianOf(f, "kind_of_plain", kind.name, 0));
     }
-    Say("The three statistics rows cost the reference %.3f ms a frame (its plain frame "
-        "against the same without them).",
-        RowsMs(r, reference));
+    const Figure* rows = FindFigure(f, "rows_ms", "reference", 0);
+    if (rows != nullptr) {
+        Say("The three statistics rows cost the reference %s ms a frame (its plain frame "
+            "against the same without them).",
+            WithInterval(rows->interval, 3).c_str());
+    }
 }
 
 void PrintStartAndHeap(const Results& r) {
@@ -265,30 +300,6 @@ void PrintStartAndHeap(const Results& r) {
                static_cast<unsigned long long>(r.openingCCalls));
     } else {
         printf("  malloc, calloc and realloc:  not counted in this build\n");
-    }
-}
-
-// The way whose plain frame was fastest at the default edge, and how it compares with the
-// program's own way.
-void PrintFastestWay(const Results& r) {
-    int fastest = 0;
-    for (int w = 1; w < copyWayCount; ++w) {
-        if (Fps(r, CopyVariant(WayAt(w), false), defaultEdgeIndex) >
-            Fps(r, CopyVariant(WayAt(fastest), false), defaultEdgeIndex)) {
-            fastest = w;
-        }
-    }
-    const double best = Fps(r, CopyVariant(WayAt(fastest), false), defaultEdgeIndex);
-    const double own = Fps(r, reference, defaultEdgeIndex);
-    if (fastest == 0) {
-        Say("At the program's default texture edge of 256, the program's own way, "
-            "glCopyTexImage2D, was the fastest on this machine: %.0f frames a second.",
-            own);
-    } else {
-        Say("At the program's default texture edge of 256, the fastest way on this machine "
-            "was %s, %s: %.0f frames a second, %.2f times the %.0f with glCopyTexImage2D, the "
-            "program's way.",
-            copyWayNames[fastest].name, copyWayNames[fastest].how, best, best / own, own);
     }
 }
 
@@ -325,86 +336,69 @@ void PrintWhatIsMeasured(const Results& r, int frames, bool quick) {
     }
 }
 
-bool WriteCsv(const Results& r, const char* path) {
-    FILE* out = fopen(path, "w");
-    if (out == nullptr) {
-        return false;
+std::vector<Figure> RunFigures(const Results& r) {
+    std::vector<Figure> figures = RoundFigures(InputOf(r));
+    const Pair* pairs[] = {&r.startUps, &r.rebuilds};
+    const char* names[] = {"startup_ms", "rebuild_ms"};
+    for (int i = 0; i < 2; ++i) {
+        figures.push_back(MakeFigure(names[i], "program", 0, pairs[i]->program, 2));
+        figures.push_back(MakeFigure(names[i], "reference", 0, pairs[i]->reference, 2));
     }
-    fprintf(out, "measure,variant,edge,samples,value\n");
-    for (int v = 0; v < variantCount; ++v) {
-        for (int e = 0; e < edgeCount; ++e) {
-            const Series& s = r.series[v][e];
-            if (s.frameMs.empty()) {
-                continue;
-            }
-            const double frameMs = Median(s.frameMs);
-            fprintf(out, "frame_ms,%s,%d,%zu,%.4f\n", VariantName(v), 1 << e, s.frameMs.size(),
-                    frameMs);
-            fprintf(out, "fps,%s,%d,%zu,%.2f\n", VariantName(v), 1 << e, s.frameMs.size(),
-                    1000.0 / frameMs);
-            if (v != empty && v != noRows) {
-                fprintf(out, "copy_ms,%s,%d,%zu,%.4f\n", VariantName(v), 1 << e, s.copyMs.size(),
-                        Median(s.copyMs));
-            }
-        }
-    }
-    for (int e = 0; e < edgeCount; ++e) {
-        if (Measured(r, program, e)) {
-            fprintf(out, "copy_ratio,program,%d,%zu,%.4f\n", 1 << e,
-                    r.series[program][e].copyMs.size(), CopyRatio(r, e));
-        }
+    return figures;
+}
+
+bool WriteCsv(const Results& r, const MachineDescription& machine, const char* path) {
+    std::vector<BenchRow> rows;
+    const std::string screen =
+        std::to_string(machine.screenWidth) + " x " + std::to_string(machine.screenHeight);
+    const std::pair<const char*, std::string> described[] = {
+        {"renderer", machine.renderer}, {"vendor", machine.vendor}, {"version", machine.version},
+        {"windows", machine.windows},   {"screen", screen},         {"date", machine.date}};
+    for (const auto& d : described) {
+        rows.push_back(TextRow("machine", d.first, d.second));
     }
     for (int w = 0; w < copyWayCount; ++w) {
         if (r.missing[w] != nullptr) {
             for (const bool alone : {false, true}) {
-                fprintf(out, "skipped,%s,,0,%s\n", VariantName(CopyVariant(WayAt(w), alone)),
-                        r.missing[w]);
+                rows.push_back(
+                    TextRow("skipped", VariantName(CopyVariant(WayAt(w), alone)), r.missing[w]));
             }
         }
     }
-    const Pair* pairs[] = {&r.startUps, &r.rebuilds};
-    const char* names[] = {"startup_ms", "rebuild_ms"};
-    for (int i = 0; i < 2; ++i) {
-        fprintf(out, "%s,program,,%zu,%.2f\n", names[i], pairs[i]->program.size(),
-                Median(pairs[i]->program));
-        fprintf(out, "%s,reference,,%zu,%.2f\n", names[i], pairs[i]->reference.size(),
-                Median(pairs[i]->reference));
-    }
-    // A row per kind: the medians over the edges, the variant column naming the kind.
-    for (int k = 0; k < kindCount; ++k) {
-        const KindFigures f = FiguresOf(r, k);
-        fprintf(out, "kind_program_fps,%s,,%d,%.2f\n", kinds[k].name, edgeCount, f.programFps);
-        fprintf(out, "kind_reference_fps,%s,,%d,%.2f\n", kinds[k].name, edgeCount, f.referenceFps);
-        fprintf(out, "kind_ratio,%s,,%d,%.4f\n", kinds[k].name, edgeCount, f.ratio);
-        fprintf(out, "kind_worst_edge_ratio,%s,,%d,%.4f\n", kinds[k].name, edgeCount, f.worst);
-        fprintf(out, "kind_of_plain,%s,,%d,%.4f\n", kinds[k].name, edgeCount, f.ofPlain);
-    }
-    fprintf(out, "rows_ms,reference,,%d,%.4f\n", edgeCount, RowsMs(r, reference));
     for (const bool ofProgram : {true, false}) {
         const Allocations a = AllocationsOf(r, ofProgram);
         const char* name = ofProgram ? "program" : "reference";
-        const unsigned long long frames = a.frames;
-        fprintf(out, "new_per_frame,%s,,%llu,%.4f\n", name, frames, PerFrame(a.newCalls, frames));
+        rows.push_back(
+            NumberRow("new_per_frame", name, 0, 0, a.frames, PerFrame(a.newCalls, a.frames), 4));
         if (CAllocationsCounted()) {
-            fprintf(out, "malloc_per_frame,%s,,%llu,%.4f\n", name, frames,
-                    PerFrame(a.cCalls, frames));
+            rows.push_back(NumberRow("malloc_per_frame", name, 0, 0, a.frames,
+                                     PerFrame(a.cCalls, a.frames), 4));
         }
     }
-    return fclose(out) == 0;
+    const std::vector<BenchRow> figureRows =
+        FigureRows(RunFigures(r), static_cast<size_t>(std::max(1, r.blockFrames)));
+    rows.insert(rows.end(), figureRows.begin(), figureRows.end());
+    return WriteBenchCsv(path, rows);
 }
 
 void PrintTables(const Results& r, const char* csvPath) {
-    PrintPlainFrame(r);
-    PrintWays(r);
-    PrintKinds(r);
+    const std::vector<Figure> f = RunFigures(r);
+    PrintPlainFrame(f);
+    PrintWays(r, f);
+    PrintKinds(f);
     PrintStartAndHeap(r);
     printf("\n");
     Say("figures written to %s", csvPath);
-    const int worst = WorstKind(r);
-    printf("program / plain reference frame rate: %.3f (%s), copy time: %.3f\n",
-           FiguresOf(r, worst).ratio, kinds[worst].name,
-           OverEdges(r, [&](int e) { return CopyRatio(r, e); }));
-    Say("(medians over the texture edges: the program's frame rate over the reference's for "
-        "the kind of frame where it does worst, and its copy time over the reference's)");
-    PrintFastestWay(r);
+    const int worst = WorstKind(f);
+    const Figure* kindRatio = FindFigure(f, "kind_ratio", kinds[worst].name, 0);
+    const Figure* copyRatio = FindFigure(f, "copy_ratio", "program", 0);
+    if (kindRatio != nullptr && copyRatio != nullptr) {
+        Say("program / plain reference frame rate: %s (%s), copy time: %s",
+            WithInterval(kindRatio->interval, 3).c_str(), kinds[worst].name,
+            WithInterval(copyRatio->interval, 3).c_str());
+        Say("(in each round the median over the texture edges, then the median over the rounds "
+            "with its 95%% interval: the program's frame rate over the reference's for the kind "
+            "of frame where it does worst, and its copy time over the reference's)");
+    }
+    Say("%s", FastestWaySentence(f, WaysInWords(), 1 << defaultEdgeIndex).c_str());
 }

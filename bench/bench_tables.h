@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench/frame_variants.h"
+#include "bench/machine_description.h"
 
 struct Series {
     std::vector<double> frameMs;
@@ -26,10 +27,13 @@ struct Results {
     const char* missing[copyWayCount] = {}; // why a way of copying was skipped, or null
     Pair startUps;
     Pair rebuilds;
+    int blockFrames = 1; // frames per block: each series holds its blocks one after another
 };
 
 // What each variant and kind draws, in plain words, before any figure; and the ways skipped.
 void PrintWhatIsMeasured(const Results& results, int frames, bool quick);
-bool WriteCsv(const Results& results, const char* path);
+// The CSV: the machine, the ways skipped, the allocations, then every figure with its interval
+// and its rounds.
+bool WriteCsv(const Results& results, const MachineDescription& machine, const char* path);
 // The tables, then the closing lines: the figure of merit and the fastest way of copying.
 void PrintTables(const Results& results, const char* csvPath);

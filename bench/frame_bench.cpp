@@ -420,6 +420,7 @@ int Run(int argc, char** argv) {
     PrintWhatIsMeasured(bench.results, bench.options.frames, bench.options.quick);
     printf("frame_bench: %d rounds of %d frames per variant and edge\n", bench.options.rounds,
            bench.options.frames);
+    bench.results.blockFrames = bench.options.frames;
     bench.progress.Start(edgeCount);
     bench.MeasureFrames();
     const bool rebuilt = !bench.stopped && MeasureRebuilds(bench, &bench.results.rebuilds);
@@ -437,7 +438,7 @@ int Run(int argc, char** argv) {
         fprintf(stderr, "frame_bench: a start-up run failed\n");
         return 1;
     }
-    if (!WriteCsv(bench.results, bench.options.csv.c_str())) {
+    if (!WriteCsv(bench.results, machine, bench.options.csv.c_str())) {
         fprintf(stderr, "frame_bench: cannot write %s\n", bench.options.csv.c_str());
         return 1;
     }

@@ -306,9 +306,17 @@ std::string ReportPagePath(const std::string& csvPath) {
 
 bool ReportPage(const std::string& csvPath, const MachineDescription& machine) {
     Report report;
-    if (!ReadBenchCsv(csvPath, &report.rows)) {
-        fprintf(stderr, "frame_bench: cannot read %s back for the report page\n", csvPath.c_str());
+    std::vector<BenchRow> rows;
+    std::string why;
+    if (!ReadBenchCsv(csvPath, &rows, &why)) {
+        fprintf(stderr, "frame_bench: cannot read %s back for the report page: %s\n",
+                csvPath.c_str(), why.c_str());
         return false;
+    }
+    for (const BenchRow& row : rows) {
+        if (row.round == 0 && row.measure != "machine") {
+            report.rows.push_back(row);
+        }
     }
     report.kinds = Distinct(
         report.rows, [](const BenchRow& r) { return r.variant; },

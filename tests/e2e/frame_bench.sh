@@ -74,10 +74,13 @@ expect_eq "$(tail -n2 "$work/out")" "The report with plots and tables, to open i
   $page_path" "the last lines name the page"
 
 echo "the CSV and the page beside the exe"
-expect_eq "$(head -n1 "$run/frame_bench.csv" | tr -d '\r')" "measure,variant,edge,samples,value" "CSV header"
+expect_eq "$(head -n2 "$run/frame_bench.csv" | tr -d '\r')" "measure,variant,edge,round,samples,value,low,high
+format,frame_bench,,,,2,," "CSV header and format version"
 for variant in program reference; do
-    expect_eq "$(tr -d '\r' <"$run/frame_bench.csv" | grep -cE "^fps,$variant,[0-9]+,[0-9]+,[0-9.]+$")" 10 \
+    expect_eq "$(tr -d '\r' <"$run/frame_bench.csv" | grep -cE "^fps,$variant,[0-9]+,,[0-9]+,[0-9.]+,([0-9.]+,[0-9.]+|,)$")" 10 \
         "fps rows of $variant"
+    expect_eq "$(tr -d '\r' <"$run/frame_bench.csv" | grep -cE "^fps,$variant,[0-9]+,1,[0-9]+,[0-9.]+,,$")" 10 \
+        "the first round's fps rows of $variant"
 done
 check_page markup "$run/frame_bench.html" "$run/frame_bench.csv" >"$work/machine" ||
     fail "the page's markup: $(cat "$work/machine")"

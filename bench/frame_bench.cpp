@@ -5,6 +5,7 @@
 // at every texture edge from 1 to 512; then the start-up and the F1 rebuild of program and
 // reference, and the heap allocations per frame.
 //   frame_bench [--quick] [--rounds N] [--frames N] [--csv FILE]
+//   frame_bench --compare A.csv B.csv   two runs' figures compared, and compare.html beside B
 // Run it from the folder that holds data/. The figures go to FILE (frame_bench.csv beside the
 // executable by default), a table to standard output. Exits nonzero only when something failed
 // to run; the speeds themselves never fail it.
@@ -27,6 +28,7 @@
 #include "bench/html_report.h"
 #include "bench/machine_description.h"
 #include "bench/plain_reference.h"
+#include "bench/report/compare.h"
 #include "bench/run_progress.h"
 #include "bench/window_placement.h"
 #include "scene/scene.h"
@@ -381,7 +383,8 @@ void HoldOwnConsole() {
 int Run(int argc, char** argv) {
     static Bench bench;
     if (!ParseOptions(argc, argv, &bench.options)) {
-        fprintf(stderr, "usage: frame_bench [--quick] [--rounds N] [--frames N] [--csv FILE]\n");
+        fprintf(stderr, "usage: frame_bench [--quick] [--rounds N] [--frames N] [--csv FILE]\n"
+                        "       frame_bench --compare A.csv B.csv\n");
         return 2;
     }
     if (!DataPresent()) {
@@ -446,11 +449,41 @@ int Run(int argc, char** argv) {
     return ReportPage(bench.options.csv, machine) ? 0 : 1;
 }
 
+// Compares two runs' CSVs: the table on standard output and compare.html beside the second.
+// Refuses, writing nothing, with one line and exit code 2.
+int Compare(const char* pathA, const char* pathB) {
+    Comparison comparison;
+    std::string why;
+    if (!CompareRuns(pathA, pathB, &comparison, &why)) {
+        fprintf(stderr, "frame_bench: cannot compare: %s\n", why.c_str());
+        return 2;
+    }
+    const std::string b = pathB;
+    const std::string pagePath = b.substr(0, b.find_last_of("\\/") + 1) + "compare.html";
+    const std::string page = ComparisonPage(comparison);
+    printf("%s", ComparisonText(comparison).c_str());
+    FILE* out = fopen(pagePath.c_str(), "wb");
+    const bool written = out != nullptr && fwrite(page.data(), 1, page.size(), out) == page.size();
+    if (out == nullptr || fclose(out) != 0 || !written) {
+        fprintf(stderr, "frame_bench: cannot write %s\n", pagePath.c_str());
+        return 1;
+    }
+    printf("Every figure of both runs, to open in a browser:\n  %s\n", pagePath.c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc == 4 && strcmp(argv[1], "--startup") == 0) {
         return StartUpChild(argv[2], argv[3]);
+    }
+    if (argc >= 2 && strcmp(argv[1], "--compare") == 0) {
+        if (argc != 4) {
+            fprintf(stderr, "usage: frame_bench --compare A.csv B.csv\n");
+            return 2;
+        }
+        return Compare(argv[2], argv[3]);
     }
     const int code = Run(argc, argv);
     BringConsoleToFront();

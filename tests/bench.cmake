@@ -11,10 +11,11 @@ else()
   # The intervals and verdicts of every figure, on generated rounds of known median.
   vellicor_host_test(bench_intervals_host_tests host/intervals_test.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp)
-  # The CSV written and read back, and every figure from its rounds.
-  vellicor_host_test(bench_csv_host_tests host/bench_csv_test.cpp
+  # The CSV written and read back, every figure from its rounds, and two runs compared.
+  vellicor_host_test(bench_csv_host_tests host/bench_csv_test.cpp host/compare_test.cpp
     ${CMAKE_SOURCE_DIR}/bench/bench_csv.cpp ${CMAKE_SOURCE_DIR}/bench/report/round_figures.cpp
-    ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp)
+    ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp ${CMAKE_SOURCE_DIR}/bench/report/compare.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/answers.cpp ${CMAKE_SOURCE_DIR}/bench/svg_plot.cpp)
   # A CSV someone sent, cut short or edited by hand.
   vellicor_fuzzer(bench_csv_fuzzer 30000 4096
     SOURCES fuzz/bench_csv_fuzzer.cpp ${CMAKE_SOURCE_DIR}/bench/bench_csv.cpp

@@ -94,16 +94,63 @@ browser() {
         --disable-component-update --disable-sync --user-data-dir="$work/chromium" \
         --hide-scrollbars "$@" 2>>"$work/chromium.log" </dev/null
 }
-sed 's|</body>|<pre id="boxes"></pre><script>const b = {}; const at = (e) => { const r = e.getBoundingClientRect(); return [r.x + scrollX, r.y + scrollY, r.width, r.height]; }; for (const s of document.querySelectorAll("svg.plot")) { b[s.id] = at(s); b[s.id + "/data"] = at(s.querySelector("g.data")); } b.page = [document.documentElement.scrollWidth, document.documentElement.scrollHeight]; document.getElementById("boxes").textContent = JSON.stringify(b);</script></body>|' \
+sed 's|</body>|<pre id="boxes"></pre><script>for (const d of document.querySelectorAll("details")) d.open = true; const b = {}; const at = (e) => { const r = e.getBoundingClientRect(); return [r.x + scrollX, r.y + scrollY, r.width, r.height]; }; for (const s of document.querySelectorAll("svg.plot")) { b[s.id] = at(s); b[s.id + "/data"] = at(s.querySelector("g.data")); } b.page = [document.documentElement.scrollWidth, document.documentElement.scrollHeight]; document.getElementById("boxes").textContent = JSON.stringify(b);</script></body>|' \
     "$run/frame_bench.html" >"$work/measure.html"
-browser --window-size=1200,800 --dump-dom "file://$work/measure.html" >"$work/dom.html"
+browser --window-size=1280,800 --dump-dom "file://$work/measure.html" >"$work/dom.html"
 check_page boxes "$work/dom.html" >"$work/boxes" || fail "the browser's layout: $(cat "$work/boxes")"
 height=$(sed -n 's/^page [0-9]* //p' "$work/boxes")
-browser --window-size=1200,"${height:-800}" --screenshot="$work/page.png" \
+browser --window-size=1280,"${height:-800}" --screenshot="$work/page.png" \
     "file://$run/frame_bench.html" >/dev/null
 mkdir -p "$build/screenshots"
 cp "$work/page.png" "$build/screenshots/frame_bench_page.png" 2>/dev/null
 check_page shot "$work/page.png" "$work/boxes" || fail "the page's screenshot"
+
+echo "two runs compared: the quick run under llvmpipe against one under softpipe"
+cp "$run/frame_bench.csv" "$work/llvmpipe.csv"
+GALLIUM_DRIVER=softpipe bench_run --quick --csv softpipe.csv
+expect_eq "$(cat "$work/code")" 0 "exit code of the softpipe run"
+grep -q '^  renderer: softpipe' "$work/out" || fail "the softpipe run drew with: $(grep renderer "$work/out")"
+cp "$work/llvmpipe.csv" "$run/llvmpipe.csv"
+bench_run --compare llvmpipe.csv softpipe.csv
+expect_eq "$(cat "$work/code")" 0 "exit code of --compare"
+[ -s "$work/err" ] && fail "standard error of --compare: $(cat "$work/err")"
+wide=$(awk 'length > 79 { printf "%d columns: %s\n", length, $0 }' "$work/out")
+[ -z "$wide" ] && echo "ok: --compare within 79 columns" || fail "--compare lines wider than 79 columns:
+$wide"
+expect_lines "$(sed -n '1,4p' "$work/out")" "A: llvmpipe\.csv
+   llvmpipe \(LLVM [0-9.]+, [0-9]+ bits\), [0-9-]+ [0-9:]+
+B: softpipe\.csv
+   softpipe, [0-9-]+ [0-9:]+" "--compare names both runs"
+grep -qE '^[0-9]+ figures in both runs: ' "$work/out" || fail "--compare gives no tally: $(cat "$work/out")"
+grep -qE '^plain program fps +[0-9.]+ +[0-9?]+ +[0-9.]+ +[0-9?]+ +[0-9.]+( \[[0-9.]+-[0-9.]+\])? [?~a-z]+$' "$work/out" ||
+    fail "--compare has no line for the plain frame's frame rate: $(cat "$work/out")"
+expect_eq "$(tail -n2 "$work/out")" "Every figure of both runs, to open in a browser:
+  compare.html" "--compare names its page last"
+/usr/bin/python3 - "$run/compare.html" <<'PY' && echo "ok: compare.html parses and names both renderers" || fail "compare.html"
+import sys, xml.etree.ElementTree as ET
+text = open(sys.argv[1], encoding="utf-8").read()
+root = ET.fromstring(text.split("\n", 1)[1])
+machines = next(t for t in root.iter("table") if t.get("id") == "machines")
+row = {tr.find("th").text: [td.text for td in tr.iter("td")] for tr in machines.iter("tr") if tr.find("td") is not None}
+print(row.get("GL renderer"))
+sys.exit(0 if row["GL renderer"][0].startswith("llvmpipe") and row["GL renderer"][1] == "softpipe" and
+         not any(e.tag.endswith("script") for e in root.iter()) else 1)
+PY
+
+echo "--compare refuses files it cannot compare, writing nothing"
+rm -f "$run/compare.html"
+printf 'measure,variant,edge,samples,value\nfps,program,1,300,693.45\n' >"$run/old.csv"
+printf 'measure,variant,edge,round,samples,value,low,high\nformat,frame_bench,,,,2,,\n' >"$run/none.csv"
+refused() {
+    bench_run --compare "$1" "$2"
+    expect_eq "$(cat "$work/code")" 2 "exit code of --compare $1 $2"
+    expect_eq "$(cat "$work/err")" "frame_bench: cannot compare: $3" "the refusal of $1 $2"
+    expect_eq "$(cat "$work/out")" "" "standard output of the refusal of $1 $2"
+    [ -e "$run/compare.html" ] && fail "the refused comparison of $1 $2 wrote compare.html"
+}
+refused data/init.txt softpipe.csv "data/init.txt: it is not a frame benchmark CSV"
+refused llvmpipe.csv old.csv "old.csv: it is a frame benchmark CSV of format version 1, and this frame_bench reads version 2 only"
+refused llvmpipe.csv none.csv "llvmpipe.csv and none.csv share no figure measured in rounds"
 
 echo "the full run refused on the same screen"
 rm -f "$run/frame_bench.csv" "$run/frame_bench.html"

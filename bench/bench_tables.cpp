@@ -336,6 +336,23 @@ void PrintWhatIsMeasured(const Results& r, int frames, bool quick) {
     }
 }
 
+// What the variant draws, in a line.
+std::string VariantWords(Variant v) {
+    if (v < empty) {
+        return std::string(IsProgram(v) ? "the program's own scene and frame code, "
+                                        : "the same GL work written out plainly, ") +
+               kinds[v / 2].words;
+    }
+    if (PeerWords(v) != nullptr) {
+        return PeerWords(v);
+    }
+    const ReferenceCopy copy = CopyOf(v);
+    const std::string words = copyWayNames[static_cast<int>(copy.way)].words;
+    return copy.alone ? words + "; with glFinish before and after the copy, inside its timing: "
+                                "what the copy alone costs"
+                      : words;
+}
+
 std::vector<Figure> RunFigures(const Results& r) {
     std::vector<Figure> figures = RoundFigures(InputOf(r));
     const Pair* pairs[] = {&r.startUps, &r.rebuilds};
@@ -356,6 +373,13 @@ bool WriteCsv(const Results& r, const MachineDescription& machine, const char* p
         {"windows", machine.windows},   {"screen", screen},         {"date", machine.date}};
     for (const auto& d : described) {
         rows.push_back(TextRow("machine", d.first, d.second));
+    }
+    // What every name means, for whoever opens the page or the file later.
+    for (Variant v = 0; v < variantCount; ++v) {
+        rows.push_back(TextRow("variant", VariantName(v), VariantWords(v)));
+    }
+    for (const CopyWayName& way : copyWayNames) {
+        rows.push_back(TextRow("way", way.name, way.how));
     }
     for (int w = 0; w < copyWayCount; ++w) {
         if (r.missing[w] != nullptr) {

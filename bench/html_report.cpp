@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "bench/bench_csv.h"
+#include "bench/report/answers.h"
+#include "bench/report/round_figures.h"
 #include "bench/software_renderer.h"
 #include "bench/svg_plot.h"
 
@@ -17,7 +19,10 @@ const char style[] =
     "background: #fff; }\n"
     "table { border-collapse: collapse; margin: 0.5em 0 1.5em; }\n"
     "th, td { border: 1px solid #bbb; padding: 0.2em 0.6em; }\n"
-    "th { text-align: left; white-space: nowrap; }\n"
+    "th { text-align: left; }\n"
+    "table { font-size: 0.9em; }\n"
+    "summary { font-weight: bold; cursor: pointer; margin: 0.5em 0; }\n"
+    "#answers li { margin: 0.4em 0; }\n"
     "caption { text-align: left; font-weight: bold; padding: 0.3em 0; }\n"
     "td.number { text-align: right; font-variant-numeric: tabular-nums; }\n"
     ".note { background: #fff4d6; border-left: 4px solid #e0a000; padding: 0.5em 1em; }\n"
@@ -28,20 +33,30 @@ const char style[] =
     "svg text { font-family: sans-serif; font-size: 12px; fill: #222; }\n"
     "svg .axis-title { font-size: 13px; }\n";
 
-// What each measure of the CSV is, for the tables' captions; the name itself for any other.
+// What each measure of the CSV is, for the tables' captions and headers.
 struct MeasureWords {
     const char* measure;
     const char* words;
 };
 const MeasureWords measureWords[] = {
-    {"fps", "Frames per second (from the median frame time): higher is faster"},
-    {"frame_ms", "Milliseconds a frame takes (median): lower is faster"},
-    {"copy_ms", "Milliseconds the copy into the texture takes (median), as each variant times "
-                "it: lower is faster"},
+    {"fps", "Frames per second: higher is faster"},
+    {"frame_ms", "Milliseconds a frame takes: lower is faster"},
+    {"copy_ms", "Milliseconds the copy into the texture takes, as each variant times it: lower "
+                "is faster"},
+    {"fps_ratio", "The program's frame rate over the reference's, for each kind of frame: above 1 "
+                  "the program is faster"},
+    {"way_fps_ratio", "Each way's frame rate over glCopyTexImage2D's: above 1 the way is faster"},
+    {"copy_ratio", "The program's copy time over the reference's: near 1 both time the same work"},
+    {"kind_program_fps", "program, frames per second"},
+    {"kind_reference_fps", "reference, frames per second"},
+    {"kind_ratio", "program over reference"},
+    {"kind_worst_edge_ratio", "program over reference at its worst edge"},
+    {"kind_of_plain", "program over its own plain frame"},
     {"startup_ms", "Milliseconds from the start of the process to its first frame shown"},
     {"rebuild_ms", "Milliseconds to rebuild the window and its scene, as F1 does, to the first "
                    "frame shown"},
     {"rows_ms", "Milliseconds the three rows of figures cost the reference a frame"},
+    {"copy_ratio_all", "The program's copy time over the reference's, over the edges"},
     {"new_per_frame", "Heap allocations (operator new) per frame"},
     {"malloc_per_frame", "Heap allocations (malloc, calloc, realloc) per frame"},
 };
@@ -49,7 +64,7 @@ const MeasureWords measureWords[] = {
 std::string WordsFor(const std::string& measure) {
     for (const MeasureWords& m : measureWords) {
         if (measure == m.measure) {
-            return std::string(m.words) + " (" + measure + ")";
+            return m.words;
         }
     }
     return measure;
@@ -60,38 +75,39 @@ bool IsKindMeasure(const std::string& measure) {
 }
 
 struct Report {
-    std::vector<BenchRow> rows;
+    std::vector<BenchRow> rows;     // the median rows
+    std::vector<Figure> figures;    // every figure, with its rounds where the CSV has them
     std::vector<std::string> kinds; // the variant column of the kind_* rows
+    std::vector<std::pair<std::string, std::string>> names; // every variant and what it draws
+    std::vector<WayWords> ways;                             // the ways of copying, in order
+    std::vector<std::pair<std::string, std::string>> machine;
 
-    // Whether a variant draws one of the kinds other than the plain frame ("program-K").
-    bool IsKindVariant(const std::string& variant) const {
-        for (const std::string& kind : kinds) {
-            if (variant == "program-" + kind || variant == "reference-" + kind) {
-                return true;
+    std::string Machine(const std::string& key) const {
+        for (const auto& m : machine) {
+            if (m.first == key) {
+                return m.second;
             }
         }
-        return false;
+        return "";
     }
 
-    // The variants of a per-edge measure that pass keep, each a series over the edges.
-    template <typename Keep>
-    std::vector<PlotSeries> SeriesOf(const std::string& measure, Keep keep) const {
+    // A series over the edges of the measure for each of the variants that has it, each point
+    // with its interval.
+    std::vector<PlotSeries> SeriesOf(const std::string& measure,
+                                     const std::vector<std::string>& variants) const {
         std::vector<PlotSeries> series;
-        for (const std::string& variant : Distinct(
-                 rows, [](const BenchRow& r) { return r.variant; },
-                 [&](const BenchRow& r) { return r.measure == measure && r.edge > 0; })) {
-            if (!keep(variant)) {
-                continue;
-            }
+        for (const std::string& variant : variants) {
             PlotSeries s;
             s.name = variant;
-            for (const BenchRow& r : rows) {
-                if (r.measure == measure && r.variant == variant && r.edge > 0 && r.numeric) {
-                    s.points.push_back({static_cast<double>(r.edge), r.value});
+            for (const Figure& f : figures) {
+                if (f.measure == measure && f.variant == variant && f.edge > 0) {
+                    s.points.push_back({static_cast<double>(f.edge), f.interval.median});
+                    s.ranges.push_back({f.interval.low, f.interval.high});
                 }
             }
-            std::sort(s.points.begin(), s.points.end());
-            series.push_back(s);
+            if (!s.points.empty()) {
+                series.push_back(s);
+            }
         }
         return series;
     }
@@ -106,33 +122,41 @@ struct Report {
     }
 };
 
-std::string Cell(const BenchRow* row) {
+// A figure's cell: its value as the CSV writes it, and its interval's half width beside it.
+std::string Cell(const Report& report, const BenchRow* row) {
     if (row == nullptr) {
         return "<td></td>";
     }
-    return std::string(row->numeric ? "<td class=\"number\">" : "<td>") +
-           EscapeMarkup(row->valueText) + "</td>";
+    if (!row->numeric) {
+        return "<td>" + EscapeMarkup(row->valueText) + "</td>";
+    }
+    const Figure* f = FindFigure(report.figures, row->measure, row->variant, row->edge);
+    std::string spread;
+    if (f != nullptr && f->interval.sure) {
+        spread = " <small>" + EscapeMarkup(NoiseText(f->interval, "\xC2\xB1")) + "</small>";
+    }
+    return "<td class=\"number\">" + EscapeMarkup(row->valueText) + spread + "</td>";
 }
 
-// A table of rows by columns; at(row, column) finds the figure or null.
+// A table of rows by columns, folded under its caption; at(row, column) finds the figure or null.
 template <typename At>
 std::string Table(const std::string& caption, const std::string& corner,
                   const std::vector<std::string>& rowNames, const std::vector<std::string>& columns,
-                  At at) {
-    std::string html = "<table>\n<caption>" + EscapeMarkup(caption) + "</caption>\n<tr><th>" +
-                       EscapeMarkup(corner) + "</th>";
-    for (const std::string& c : columns) {
+                  const std::vector<std::string>& columnWords, const Report& report, At at) {
+    std::string html = "<details>\n<summary>" + EscapeMarkup(caption) + "</summary>\n<table>\n" +
+                       "<tr><th>" + EscapeMarkup(corner) + "</th>";
+    for (const std::string& c : columnWords) {
         html += "<th>" + EscapeMarkup(c) + "</th>";
     }
     html += "</tr>\n";
     for (const std::string& r : rowNames) {
         html += "<tr><th>" + EscapeMarkup(r) + "</th>";
         for (const std::string& c : columns) {
-            html += Cell(at(r, c));
+            html += Cell(report, at(r, c));
         }
         html += "</tr>\n";
     }
-    return html + "</table>\n";
+    return html + "</table>\n</details>\n";
 }
 
 std::string Tables(const Report& report) {
@@ -145,13 +169,15 @@ std::string Tables(const Report& report) {
         const auto ofMeasure = [&](const BenchRow& r) {
             return r.measure == measure && r.edge > 0;
         };
+        const std::vector<std::string> edges = Distinct(
+            rows, [](const BenchRow& r) { return std::to_string(r.edge); }, ofMeasure);
         html +=
-            Table(WordsFor(measure) + ", by texture edge", "variant",
+            Table(WordsFor(measure) + ", by texture edge (median over the rounds, \xC2\xB1 half "
+                                      "its 95% interval)",
+                  "variant, by texture edge",
                   Distinct(
                       rows, [](const BenchRow& r) { return r.variant; }, ofMeasure),
-                  Distinct(
-                      rows, [](const BenchRow& r) { return std::to_string(r.edge); }, ofMeasure),
-                  [&](const std::string& variant, const std::string& edge) {
+                  edges, edges, report, [&](const std::string& variant, const std::string& edge) {
                       return report.Find(measure, variant,
                                          static_cast<int>(strtol(edge.c_str(), nullptr, 10)));
                   });
@@ -161,10 +187,14 @@ std::string Tables(const Report& report) {
         rows, [](const BenchRow& r) { return r.measure; },
         [](const BenchRow& r) { return IsKindMeasure(r.measure); });
     if (!kindMeasures.empty()) {
-        html += Table("Every kind of frame, medians over the texture edges; a ratio is the "
-                      "program's frame rate over the reference's, above 1 when the program is "
-                      "faster",
-                      "kind", report.kinds, kindMeasures,
+        std::vector<std::string> words;
+        for (const std::string& m : kindMeasures) {
+            words.push_back(WordsFor(m));
+        }
+        html += Table("Every kind of frame: in each round the median over the texture edges, then "
+                      "the median over the rounds; a ratio is the program's frame rate over the "
+                      "reference's, above 1 when the program is faster",
+                      "kind of frame", report.kinds, kindMeasures, words, report,
                       [&](const std::string& kind, const std::string& measure) {
                           return report.Find(measure, kind, 0);
                       });
@@ -183,24 +213,25 @@ std::string Tables(const Report& report) {
     }
     // The rest: a row per measure, a column per variant.
     const auto other = [](const BenchRow& r) {
-        return r.edge == 0 && !IsKindMeasure(r.measure) && r.measure != "skipped";
+        return r.edge == 0 && !IsKindMeasure(r.measure) && r.measure != "skipped" &&
+               r.measure != "variant" && r.measure != "way";
     };
     const std::vector<std::string> measures = Distinct(
         rows, [](const BenchRow& r) { return r.measure; }, other);
     if (!measures.empty()) {
         std::vector<std::string> named;
         for (const std::string& m : measures) {
-            named.push_back(WordsFor(m));
+            named.push_back(m == "copy_ratio" ? WordsFor("copy_ratio_all") : WordsFor(m));
         }
-        html +=
-            Table("Start-up, rebuild, the statistics rows and heap allocations", "measure", named,
-                  Distinct(
-                      rows, [](const BenchRow& r) { return r.variant; }, other),
-                  [&](const std::string& words, const std::string& variant) {
-                      const size_t i = static_cast<size_t>(
-                          std::find(named.begin(), named.end(), words) - named.begin());
-                      return report.Find(measures[i], variant, 0);
-                  });
+        const std::vector<std::string> variants = Distinct(
+            rows, [](const BenchRow& r) { return r.variant; }, other);
+        html += Table("Start-up, rebuild, the statistics rows and heap allocations", "measure",
+                      named, variants, variants, report,
+                      [&](const std::string& words, const std::string& variant) {
+                          const size_t i = static_cast<size_t>(
+                              std::find(named.begin(), named.end(), words) - named.begin());
+                          return report.Find(measures[i], variant, 0);
+                      });
     }
     return html;
 }
@@ -219,82 +250,188 @@ std::string MachineTable(const MachineDescription& m) {
     return html + "</table>\n";
 }
 
-// The median of the samples column of the fps rows: how many frames each figure rests on.
-long SamplesPerFigure(const std::vector<BenchRow>& rows) {
-    std::vector<long> samples;
-    for (const BenchRow& r : rows) {
-        if (r.measure == "fps") {
-            samples.push_back(strtol(r.samples.c_str(), nullptr, 10));
+// The fewest rounds any frame rate rests on.
+size_t FewestRounds(const std::vector<Figure>& figures) {
+    size_t fewest = 0;
+    bool first = true;
+    for (const Figure& f : figures) {
+        if (f.measure == "fps") {
+            fewest = first ? f.rounds.size() : std::min(fewest, f.rounds.size());
+            first = false;
         }
     }
-    if (samples.empty()) {
-        return 0;
-    }
-    std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
-    return samples[samples.size() / 2];
+    return fewest;
 }
 
-std::string Page(const Report& report, const MachineDescription& machine) {
+// The answer on how the program compares with the reference at the edge, in words.
+std::string ProgramAnswer(const Report& report, int edge) {
+    const Figure* program = FindFigure(report.figures, "fps", "program", edge);
+    const Figure* reference = FindFigure(report.figures, "fps", "reference", edge);
+    const Figure* ratio = FindFigure(report.figures, "fps_ratio", "program", edge);
+    const Figure* programCopy = FindFigure(report.figures, "copy_ms", "program", edge);
+    const Figure* referenceCopy = FindFigure(report.figures, "copy_ms", "reference", edge);
+    const Figure* copyRatio = FindFigure(report.figures, "copy_ratio", "program", edge);
+    if (program == nullptr || reference == nullptr || ratio == nullptr || programCopy == nullptr ||
+        referenceCopy == nullptr || copyRatio == nullptr) {
+        return "";
+    }
+    std::string text = "At edge " + std::to_string(edge) + " the program drew " +
+                       WithInterval(program->interval, 0) + " frames a second and the reference " +
+                       WithInterval(reference->interval, 0) + ": the program is ";
+    switch (Judge(ratio->interval)) {
+    case Verdict::Higher:
+        text += "faster by " + WithInterval(ratio->interval, 3);
+        break;
+    case Verdict::Lower:
+        text += "slower, " + WithInterval(ratio->interval, 3) + " times the reference's rate";
+        break;
+    case Verdict::Same:
+        text += "the same within this run's noise (" + NoiseText(ratio->interval, "\xC2\xB1") + ")";
+        break;
+    case Verdict::TooFew:
+        text += "at " + WithInterval(ratio->interval, 3) + " times the reference's rate";
+        break;
+    }
+    text += ". Its copy took " + WithInterval(programCopy->interval, 3) + " ms, the reference's " +
+            WithInterval(referenceCopy->interval, 3) + " ms: ";
+    switch (Judge(copyRatio->interval)) {
+    case Verdict::Higher:
+        text += "longer, " + WithInterval(copyRatio->interval, 3) + " times as long.";
+        break;
+    case Verdict::Lower:
+        text += "shorter, " + WithInterval(copyRatio->interval, 3) + " times as long.";
+        break;
+    case Verdict::Same:
+        text += "the same within this run's noise (" + NoiseText(copyRatio->interval, "\xC2\xB1") +
+                ").";
+        break;
+    case Verdict::TooFew:
+        text += WithInterval(copyRatio->interval, 3) + " times as long.";
+        break;
+    }
+    return text;
+}
+
+std::string Answers(const Report& report, const MachineDescription& machine) {
+    constexpr int defaultEdge = 256;
+    std::string html = "<section id=\"answers\">\n<h2>The answers</h2>\n<ul>\n";
+    html += "<li>Drawn by <b>" + EscapeMarkup(machine.renderer) + "</b> (" +
+            EscapeMarkup(machine.vendor) + ", OpenGL " + EscapeMarkup(machine.version) + ").";
+    const std::string note = SoftwareNote(machine.renderer, machine.vendor);
+    if (!note.empty()) {
+        html += " " + EscapeMarkup(note);
+    }
+    html += "</li>\n";
+    const std::string wait = report.Machine("display_wait");
+    if (!wait.empty()) {
+        html += "<li>Waits for the display: " + EscapeMarkup(wait) + "</li>\n";
+    }
+    const std::string program = ProgramAnswer(report, defaultEdge);
+    if (!program.empty()) {
+        html += "<li id=\"program-answer\">" + EscapeMarkup(program) + "</li>\n";
+    }
+    if (!report.ways.empty()) {
+        html +=
+            "<li id=\"fastest-way\">" +
+            EscapeMarkup(FastestWaySentence(report.figures, report.ways, defaultEdge, "\xC2\xB1")) +
+            "</li>\n";
+    }
+    html += "</ul>\n<p>How to read them: a round is one block of frames of each variant in "
+            "turn; a figure is the median over the rounds, and [low-high] its 95% interval, "
+            "taken from the rounds' own order (the same data always give the same interval). A "
+            "difference is called faster or slower only where the interval of the ratio, formed "
+            "round by round, leaves out 1; otherwise it is the same within this run's noise, "
+            "and \xC2\xB1 says how wide that noise is.</p>\n</section>\n";
+    return html;
+}
+
+std::string NamesTable(const Report& report) {
+    std::string html = "<h2>What the names mean</h2>\n<table id=\"names\">\n<tr><th>name</th>"
+                       "<th>what it draws</th></tr>\n";
+    for (const auto& name : report.names) {
+        html += "<tr><th>" + EscapeMarkup(name.first) + "</th><td>" + EscapeMarkup(name.second) +
+                "</td></tr>\n";
+    }
+    return html + "</table>\n";
+}
+
+// The variants named by the way rows, each with the suffix, in their order.
+std::vector<std::string> WayVariants(const Report& report, bool alone) {
+    std::vector<std::string> variants;
+    for (const WayWords& way : report.ways) {
+        variants.push_back(alone ? (way.variant == "reference" ? "finish" : way.variant + "-finish")
+                                 : way.variant);
+    }
+    return variants;
+}
+
+std::string Page(const Report& report, const MachineDescription& machine,
+                 const std::string& csvName) {
     std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
                        "<title>Vellicor frame benchmark, " +
                        EscapeMarkup(machine.date) + "</title>\n<style>\n" + style +
                        "</style>\n</head>\n<body>\n<h1>Vellicor frame benchmark</h1>\n";
     html += "<p>Run started " + EscapeMarkup(machine.date) +
             " (local time). The program is vellicor.exe's own drawing code; the reference does "
-            "the same drawing written out plainly, as a yardstick. The console's first lines say "
-            "what every variant draws.</p>\n";
-    const long samples = SamplesPerFigure(report.rows);
-    if (samples < 30) {
-        html += "<p class=\"note\">Each figure rests on only " + std::to_string(samples) +
-                " frames (a --quick run): the page shows that everything runs, but its figures "
-                "mean nothing.</p>\n";
+            "the same drawing written out plainly, as a yardstick.</p>\n";
+    const size_t rounds = FewestRounds(report.figures);
+    if (rounds < 6) {
+        html += "<p class=\"note\">Each figure rests on only " + std::to_string(rounds) +
+                " rounds, too few for a 95% interval (a --quick run): the page shows that "
+                "everything runs, but its figures mean nothing.</p>\n";
     }
-    html += "<h2>The machine</h2>\n" + MachineTable(machine);
-    const std::string note = SoftwareNote(machine.renderer, machine.vendor);
-    if (!note.empty()) {
-        html += "<p class=\"note\">" + EscapeMarkup(note) + "</p>\n";
+    html += Answers(report, machine);
+    html += NamesTable(report);
+    html += "<h2>Which way of copying is fastest?</h2>\n<p>Frames per second of the reference's "
+            "plain frame with each way of bringing the picture into the texture, at each edge of "
+            "the copied square in pixels; each point with its 95% interval. Higher is "
+            "faster.</p>\n";
+    html += LinePlotSvg({"plot-ways", "texture edge (pixels)", "frames per second",
+                         report.SeriesOf("fps", WayVariants(report, false))});
+    html += "<h2>What does the copy alone cost?</h2>\n<p>Milliseconds of each way's copy with "
+            "glFinish before and after it: the copy alone. Lower is faster. The framebuffer way "
+            "(framebuffer-finish, along the bottom) copies nothing: it draws the globe straight "
+            "into the texture, and its time is only the switch back to the window.</p>\n";
+    html += LinePlotSvg({"plot-copy-alone", "texture edge (pixels)", "copy alone (ms)",
+                         report.SeriesOf("copy_ms", WayVariants(report, true))});
+    html += "<h2>Does the program keep up with the reference?</h2>\n<p>Frames per second of the "
+            "program and of the reference, plain frame, with their 95% intervals. Higher is "
+            "faster.";
+    const Figure* empty = FindFigure(report.figures, "fps", "empty", 256);
+    if (empty != nullptr) {
+        html += " The empty frame, which only clears and swaps, reached " +
+                WithInterval(empty->interval, 0) +
+                " frames a second at edge 256: the most any frame can reach here, left out of "
+                "the chart so that it does not set the axis.";
     }
-    const auto notKind = [&](const std::string& v) { return !report.IsKindVariant(v); };
-    const auto kindOrPlain = [&](const std::string& v) {
-        return report.IsKindVariant(v) || v == "program" || v == "reference";
-    };
-    html += "<h2>Frames per second against texture edge</h2>\n<p>The program, the reference and "
-            "the reference's other variants with no key held, at each edge of the copied square "
-            "in pixels. Higher is faster.</p>\n";
-    html += LinePlotSvg({"plot-fps", "texture edge (pixels)", "frames per second",
-                         report.SeriesOf("fps", notKind)});
-    html += "<h2>Copy time against texture edge</h2>\n<p>Milliseconds the copy of the square "
-            "into the texture takes, as each variant times it. Lower is faster.</p>\n";
-    html += LinePlotSvg({"plot-copy", "texture edge (pixels)", "copy time (ms)",
-                         report.SeriesOf("copy_ms", notKind)});
-    html += "<h2>Every kind of frame against texture edge</h2>\n<p>The program and the "
-            "reference drawing each kind of frame a user can ask for (a key held or "
-            "switched). Higher is faster.</p>\n";
-    html += LinePlotSvg({"plot-kinds-edge", "texture edge (pixels)", "frames per second",
-                         report.SeriesOf("fps", kindOrPlain)});
+    html += "</p>\n";
+    html += LinePlotSvg({"plot-program", "texture edge (pixels)", "frames per second",
+                         report.SeriesOf("fps", {"program", "reference"})});
     BarPlot kinds{"plot-kinds", "frames per second", report.kinds, {}};
-    for (const std::string& measure : Distinct(
-             report.rows, [](const BenchRow& r) { return r.measure; },
-             [](const BenchRow& r) {
-                 return IsKindMeasure(r.measure) && r.measure.size() > 4 &&
-                        r.measure.compare(r.measure.size() - 4, 4, "_fps") == 0;
-             })) {
+    for (const char* side : {"program", "reference"}) {
         PlotSeries s;
-        s.name = measure.substr(5, measure.size() - 9); // kind_program_fps: "program"
+        s.name = side;
         for (size_t k = 0; k < report.kinds.size(); ++k) {
-            const BenchRow* row = report.Find(measure, report.kinds[k], 0);
-            if (row != nullptr && row->numeric) {
-                s.points.push_back({static_cast<double>(k), row->value});
+            const Figure* f = FindFigure(report.figures, std::string("kind_") + side + "_fps",
+                                         report.kinds[k], 0);
+            if (f != nullptr) {
+                s.points.push_back({static_cast<double>(k), f->interval.median});
+                s.ranges.push_back({f->interval.low, f->interval.high});
             }
         }
         kinds.series.push_back(s);
     }
-    html += "<h2>Every kind of frame</h2>\n<p>Frames per second of each kind, the median over "
-            "the texture edges. Higher is faster.</p>\n" +
+    html += "<h2>Every kind of frame</h2>\n<p>Frames per second of each kind a user can ask for "
+            "(a key held or switched), drawn by the program and by the reference: in each round "
+            "the median over the texture edges, then the median over the rounds, with its 95% "
+            "interval as a whisker. Higher is faster.</p>\n" +
             BarPlotSvg(kinds);
-    html += "<h2>The tables</h2>\n" + Tables(report);
-    html += "<p>Written by frame_bench.exe from frame_bench.csv, in the same folder.</p>\n"
-            "</body>\n</html>\n";
+    html += "<h2>The machine</h2>\n" + MachineTable(machine);
+    html += "<h2>The tables</h2>\n<p>Every figure of the CSV, each table folded: click its "
+            "caption.</p>\n" +
+            Tables(report);
+    html += "<p>Written by frame_bench.exe from " + EscapeMarkup(csvName) +
+            ", in the same folder.</p>\n</body>\n</html>\n";
     return html;
 }
 
@@ -314,15 +451,22 @@ bool ReportPage(const std::string& csvPath, const MachineDescription& machine) {
         return false;
     }
     for (const BenchRow& row : rows) {
-        if (row.round == 0 && row.measure != "machine") {
+        if (row.measure == "machine") {
+            report.machine.push_back({row.variant, row.valueText});
+        } else if (row.measure == "variant") {
+            report.names.push_back({row.variant, row.valueText});
+        } else if (row.measure == "way") {
+            report.ways.push_back({row.variant, row.valueText});
+        } else if (row.round == 0) {
             report.rows.push_back(row);
         }
     }
+    report.figures = FiguresOfRows(rows);
     report.kinds = Distinct(
         report.rows, [](const BenchRow& r) { return r.variant; },
         [](const BenchRow& r) { return IsKindMeasure(r.measure); });
     const std::string path = ReportPagePath(csvPath);
-    const std::string html = Page(report, machine);
+    const std::string html = Page(report, machine, csvPath.substr(csvPath.find_last_of("\\/") + 1));
     FILE* out = fopen(path.c_str(), "wb");
     const bool written = out != nullptr && fwrite(html.data(), 1, html.size(), out) == html.size();
     if (out == nullptr || fclose(out) != 0 || !written) {

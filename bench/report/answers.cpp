@@ -48,7 +48,7 @@ std::vector<size_t> FastestWays(const std::vector<Figure>& figures,
 }
 
 std::string FastestWaySentence(const std::vector<Figure>& figures,
-                               const std::vector<WayWords>& ways, int edge) {
+                               const std::vector<WayWords>& ways, int edge, const char* plusMinus) {
     const std::vector<size_t> tied = FastestWays(figures, ways, edge);
     const std::string at = "At the program's default texture edge of " + std::to_string(edge);
     if (tied.empty()) {
@@ -88,7 +88,8 @@ std::string FastestWaySentence(const std::vector<Figure>& figures,
         } else if (verdict == Verdict::Lower) {
             sentence += "slower, " + WithInterval(ratio->interval, 2) + " times its rate";
         } else if (verdict == Verdict::Same) {
-            sentence += "the same within this run's noise (" + NoiseText(ratio->interval) + ")";
+            sentence +=
+                "the same within this run's noise (" + NoiseText(ratio->interval, plusMinus) + ")";
         } else {
             sentence += WithInterval(ratio->interval, 2) + " times its rate";
         }

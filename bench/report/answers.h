@@ -24,4 +24,5 @@ std::vector<size_t> FastestWays(const std::vector<Figure>& figures,
 
 // The sentence that names the fastest way at the edge against glCopyTexImage2D (ways[0]).
 std::string FastestWaySentence(const std::vector<Figure>& figures,
-                               const std::vector<WayWords>& ways, int edge);
+                               const std::vector<WayWords>& ways, int edge,
+                               const char* plusMinus = "+-");

@@ -44,34 +44,36 @@ TEST(EscapeMarkup, WritesEveryMarkupCharacterAsAReference) {
 
 TEST(LinePlotSvg, EscapesTheSeriesNames) {
     const std::string name = "GL <3 & \"quotes\"";
-    const std::string svg = LinePlotSvg({"plot-x", "edge", "fps", {{name, {{1, 2}, {2, 3}}}}});
+    const std::string svg = LinePlotSvg({"plot-x", "edge", "fps", {{name, {{1, 2}, {2, 3}}, {}}}});
     EXPECT_NE(svg.find("data-variant=\"GL &lt;3 &amp; &quot;quotes&quot;\""), std::string::npos);
     EXPECT_EQ(svg.find("<3"), std::string::npos);
 }
 
-TEST(ReportPage, PlotsEveryVariantOfTheCsvAndEscapesTheDriversStrings) {
+TEST(ReportPage, PlotsTheWaysAndEscapesEveryTextOfTheCsv) {
     const std::string folder = testing::TempDir();
-    const std::string csv =
-        WriteFile("frame_bench.csv",
-                  std::string(benchCsvHeader) +
-                      "\nformat,frame_bench,,,,2,,\n"
-                      "fps,program,1,,30,690.00,680.00,700.00\nfps,program,2,,30,680.00,,\n"
-                      "fps,blit,1,,30,500.00,,\nfps,blit,2,,30,510.00,,\n"
-                      "fps,blit,2,1,10,505.00,,\n"
-                      "copy_ms,blit,1,,30,0.3000,,\ncopy_ms,blit,2,,30,0.3100,,\n"
-                      "kind_program_fps,plain,,,30,685.00,,\n"
-                      "skipped,pixel-buffer,,,,the context has no <pixel buffer> objects,,\n");
+    const std::string csv = WriteFile(
+        "frame_bench.csv",
+        std::string(benchCsvHeader) +
+            "\nformat,frame_bench,,,,2,,\n"
+            "way,reference,,,,glCopyTexImage2D,,\nway,blit,,,,glBlitFramebuffer <into> it,,\n"
+            "variant,blit,,,,\"the <blit>, \"\"quoted\"\"\",,\n"
+            "fps,program,1,,30,690.00,680.00,700.00\nfps,program,2,,30,680.00,,\n"
+            "fps,blit,1,,30,500.00,,\nfps,blit,2,,30,510.00,,\n"
+            "fps,blit,2,1,10,505.00,,\n"
+            "copy_ms,blit,1,,30,0.3000,,\ncopy_ms,blit,2,,30,0.3100,,\n"
+            "kind_program_fps,plain,,,30,685.00,,\n"
+            "skipped,pixel-buffer,,,,the context has no <pixel buffer> objects,,\n");
     MachineDescription machine;
     machine.renderer = "R<&>\"'";
     machine.vendor = "GDI Generic";
     ASSERT_TRUE(ReportPage(csv, machine));
     EXPECT_EQ(ReportPagePath(csv), folder + "frame_bench.html");
     const std::string page = ReadFile(folder + "frame_bench.html");
-    for (const char* plot : {"id=\"plot-fps\"", "id=\"plot-copy\""}) {
-        const size_t at = page.find(plot);
-        ASSERT_NE(at, std::string::npos) << plot;
-        EXPECT_NE(page.find("data-variant=\"blit\"", at), std::string::npos) << plot;
-    }
+    const size_t ways = page.find("id=\"plot-ways\"");
+    ASSERT_NE(ways, std::string::npos);
+    EXPECT_NE(page.find("data-variant=\"blit\"", ways), std::string::npos);
+    EXPECT_NE(page.find("<tr><th>blit</th><td>the &lt;blit&gt;, &quot;quoted&quot;</td></tr>"),
+              std::string::npos);
     EXPECT_NE(page.find("<td>R&lt;&amp;&gt;&quot;&#39;</td>"), std::string::npos);
     EXPECT_EQ(page.find("R<"), std::string::npos);
     EXPECT_EQ(page.find("<script"), std::string::npos);

@@ -19,7 +19,7 @@ format:
 clean:
 	rm -rf build
 
-# The long runs of the reliability section.
+# The long runs that docs/reliability.md describes.
 .PHONY: fuzz soak
 fuzz:
 	bash scripts/fuzz.sh

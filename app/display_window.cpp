@@ -3,10 +3,10 @@
 #include <cstring>
 #include <new>
 
-#include "app/message_box.h"
 #include "app/resource.h"
 #include "app/settings.h"
 #include "app/window_procedure.h"
+#include "common/message_box.h"
 #include "scene/scene.h"
 
 DisplayWindowRecord DisplayWindow;

@@ -1,22 +1,8 @@
 // The program's one window, its OpenGL rendering context and the fullscreen display mode.
 #pragma once
 
-#include "app/platform.h"
-
-class Scene;
-
-struct DisplayWindowRecord {
-    HINSTANCE instance = nullptr;
-    HWND window = nullptr;
-    HDC deviceContext = nullptr;
-    HGLRC renderingContext = nullptr;
-    bool active = true; // false while the window is minimized
-};
-
-extern DisplayWindowRecord DisplayWindow;
-
-// The one Scene, or null; whoever deletes it sets this to null in the same step.
-extern Scene* currentScene;
+#include "common/platform.h"
+#include "common/shared_records.h"
 
 // The display-mode change, replaceable so that a test can return each DISP_CHANGE_* result.
 using ChangeDisplaySettingsFunction = LONG(WINAPI*)(DEVMODEA* mode, DWORD flags);

@@ -1,7 +1,7 @@
 // The main loop: messages first, then one frame, its swap and the keys of the shell.
 #pragma once
 
-#include "app/platform.h"
+#include "common/platform.h"
 
 // Exit code when a window cannot be opened, at start or on F1: a failure must not look like
 // success.

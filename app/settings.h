@@ -4,16 +4,7 @@
 #include <cstdint>
 
 #include "app/settings_text.h"
-
-struct DisplaySettingsRecord {
-    int32_t width = 800;
-    int32_t height = 600;
-    int32_t colorBits = 16;
-    bool fullscreen = true;
-    int32_t english = 1; // nonzero: English texts, zero: Slovak
-};
-
-extern DisplaySettingsRecord DisplaySettings;
+#include "common/shared_records.h"
 
 // Reads "data/init.txt" from the working directory into DisplaySettings. Returns true when the
 // fullscreen question is to be asked: a "fullscreen" line said "m", or the file cannot be opened.

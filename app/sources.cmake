@@ -6,7 +6,6 @@ list(APPEND VELLICOR_PORTABLE_SOURCES
 list(APPEND VELLICOR_WINDOWS_SOURCES
   app/display_window.cpp
   app/main_loop.cpp
-  app/message_box.cpp
   app/start_up.cpp
   app/window_procedure.cpp
 )

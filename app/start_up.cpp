@@ -1,8 +1,8 @@
 #include "app/start_up.h"
 
 #include "app/display_window.h"
-#include "app/message_box.h"
 #include "app/settings.h"
+#include "common/message_box.h"
 
 // Asks whether to run fullscreen, in the language of the settings; true unless the answer is No.
 static bool AskFullscreen() {

@@ -1,6 +1,6 @@
 // Program entry: the start (settings, the fullscreen question, the first opening), then the main
 // loop.
-#include "app/platform.h"
+#include "common/platform.h"
 
 #include "app/main_loop.h"
 #include "app/start_up.h"

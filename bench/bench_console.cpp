@@ -1,7 +1,7 @@
 // Console lines and the console window of the frame benchmark.
 #include "bench/bench_console.h"
 
-#include "app/platform.h"
+#include "common/platform.h"
 
 void PrintWrapped(FILE* out, const std::string& text, int indent) {
     // The text's own leading spaces start the first line.

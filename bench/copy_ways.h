@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/platform.h"
+#include "common/platform.h"
 
 enum class CopyWay {
     TexImage,    // glCopyTexImage2D into texture object 0, as the program does

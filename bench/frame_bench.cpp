@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "app/display_window.h"
-#include "app/platform.h"
 #include "app/settings.h"
 #include "app/window_procedure.h"
 #include "bench/allocation_counter.h"
@@ -31,6 +30,7 @@
 #include "bench/report/compare.h"
 #include "bench/run_progress.h"
 #include "bench/window_placement.h"
+#include "common/platform.h"
 #include "scene/scene.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/platform.h"
 #include "bench/bench_console.h"
 #include "bench/software_renderer.h"
+#include "common/platform.h"
 
 namespace {
 

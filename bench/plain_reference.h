@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "app/platform.h"
 #include "bench/copy_ways.h"
+#include "common/platform.h"
 
 // How the globe gets into the cube's texture, and how the copy is timed.
 struct ReferenceCopy {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/platform.h"
+#include "common/platform.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "app/platform.h"
+#include "common/platform.h"
 
 struct WindowPlacement {
     RECT workArea = {};

@@ -3,7 +3,7 @@
 // lower half.
 #pragma once
 
-#include "app/platform.h"
+#include "common/platform.h"
 
 class BitmapFont {
   public:

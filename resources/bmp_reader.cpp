@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/message_box.h"
+#include "common/message_box.h"
 #include "resources/bmp_file.h"
 
 RgbImage* ReadBmpImage(const char* path) {

@@ -2,10 +2,9 @@
 
 #include <cstdio>
 
-#include "app/message_box.h"
+#include "common/message_box.h"
 #include "resources/bmp_decoder.h"
 #include "resources/bmp_reader.h"
-#include "scene/scene.h"
 
 RgbImage* LoadImageFile(const char* path) {
     if (path == nullptr) {
@@ -54,7 +53,7 @@ int LoadLinearTexture(const char* path, GLuint* textureName) {
     return 1;
 }
 
-int Scene::LoadMipmappedTexture(const char* path, GLuint* textureName) {
+int LoadMipmappedTextureFile(const char* path, GLuint* textureName) {
     RgbImage* image = LoadForTexture(path);
     if (image == nullptr) {
         return 0;

@@ -1,8 +1,8 @@
-// BMP files into OpenGL textures. Scene::LoadMipmappedTexture, declared with the Scene, is
-// defined here beside its linear twin.
+// BMP files into OpenGL textures, for whoever draws with them; the globe's mipmapped one is
+// loaded by Scene::LoadMipmappedTexture through LoadMipmappedTextureFile.
 #pragma once
 
-#include "app/platform.h"
+#include "common/platform.h"
 #include "resources/rgb_image.h"
 
 // Null for a null path or a file that cannot be opened (no message); otherwise what
@@ -12,3 +12,8 @@ RgbImage* LoadImageFile(const char* path);
 // A single-level, linear, clamped texture; returns 1, or 0 after telling the user. The name is
 // written only on success, and the new texture is left bound.
 int LoadLinearTexture(const char* path, GLuint* textureName);
+
+// A mipmapped texture, linear when magnified and linear in the nearest level when minified;
+// returns 1, or 0 after telling the user. The name is written only on success, and the new
+// texture is left bound.
+int LoadMipmappedTextureFile(const char* path, GLuint* textureName);

@@ -2,8 +2,7 @@
 // carrying it, and the overlay.
 #include "scene/scene.h"
 
-#include "app/settings.h"
-#include "app/window_procedure.h"
+#include "common/shared_records.h"
 #include "scene/scene_motion.h"
 #include "scene/sphere.h"
 

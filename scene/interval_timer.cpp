@@ -1,6 +1,6 @@
 #include "scene/interval_timer.h"
 
-#include "app/platform.h"
+#include "common/platform.h"
 
 #include <mmsystem.h>
 

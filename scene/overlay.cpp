@@ -3,8 +3,7 @@
 
 #include <cstring>
 
-#include "app/settings.h"
-#include "app/window_procedure.h"
+#include "common/shared_records.h"
 #include "resources/bitmap_font.h"
 #include "scene/frame_statistics.h"
 #include "scene/number_text.h"

@@ -3,9 +3,9 @@
 #include <initializer_list>
 #include <new>
 
-#include "app/display_window.h"
-#include "app/settings.h"
+#include "common/shared_records.h"
 #include "resources/bitmap_font.h"
+#include "resources/texture_loader.h"
 
 int sceneInitFailed = 0;
 
@@ -46,6 +46,10 @@ Scene::~Scene() {
     delete font;
     glDeleteTextures(1, &globeTexture);
     glDeleteTextures(1, &targetTexture);
+}
+
+int Scene::LoadMipmappedTexture(const char* path, GLuint* textureName) {
+    return LoadMipmappedTextureFile(path, textureName);
 }
 
 void Scene::InitGlState() {

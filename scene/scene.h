@@ -1,19 +1,11 @@
 // The scene object: owns what the demonstration draws with, one per rendering context.
 #pragma once
 
-#include "app/platform.h"
+#include "common/platform.h"
+#include "common/shared_records.h"
 #include "scene/interval_timer.h"
 
 class BitmapFont;
-
-// Nonzero once a Scene failed to load its globe texture or its glyph sheet.
-extern int sceneInitFailed;
-
-// Values of the scene that belong to the process and so survive the rebuild on F1.
-extern int textureSize; // edge of the copied square, a power of two from 1 to 512
-extern float spinAngle; // degrees
-extern float tiltAngle; // degrees
-extern float copyTime;  // seconds the last copy took
 
 class Scene {
   public:

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/platform.h"
+#include "common/platform.h"
 #include "scene/sphere_mesh.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // counter away or step it by hand; each defaults to the real call of its name.
 #pragma once
 
-#include "app/platform.h"
+#include "common/platform.h"
 
 struct TimerClocksRecord {
     BOOL(WINAPI* queryFrequency)(LARGE_INTEGER* ticksPerSecond); // zero: no counter

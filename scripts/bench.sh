@@ -53,7 +53,7 @@ wine build/windows/frame_bench.exe --csv $out/frame_bench.csv >$out/frame_bench.
 session_stop
 
 gnuplot -e "dir='$out'" bench/plot.gp
-# The README shows the plots of the last run.
+# docs/benchmark.md shows the plots of the last run.
 for plot in frames kinds copy_time copy_ways decode; do
     cp $out/$plot.svg docs/bench_$plot.svg
 done

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/platform.h"
+#include "common/platform.h"
 #include "tests/fixtures/bmp_builder.h"
 
 class BmpScratch {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/platform.h"
+#include "common/platform.h"
 
 class GlContext {
   public:

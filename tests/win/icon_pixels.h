@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/platform.h"
+#include "common/platform.h"
 
 // The icon's mask and colours, one 0x00RRGGBB (0xAARRGGBB for the colours) per pixel, rows
 // top-down; the mask is white where the picture is transparent. The size is that of its colour

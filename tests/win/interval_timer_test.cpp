@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/platform.h"
+#include "common/platform.h"
 
 #include <mmsystem.h>
 

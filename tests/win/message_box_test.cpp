@@ -1,5 +1,5 @@
 // The real message box: Windows-1250 texts read back from the shown dialog as UTF-16.
-#include "app/message_box.h"
+#include "common/message_box.h"
 
 #include <gtest/gtest.h>
 

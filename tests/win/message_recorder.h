@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/message_box.h"
+#include "common/message_box.h"
 
 struct RecordedBox {
     std::string text;

@@ -1,4 +1,4 @@
-#include "app/message_box.h"
+#include "common/message_box.h"
 
 #include <cstring>
 #include <new>

@@ -2,7 +2,7 @@
 // shown and script the answer.
 #pragma once
 
-#include "app/platform.h"
+#include "common/platform.h"
 
 // Texts and captions are Windows-1250 bytes (plain ASCII is the same in it), shown through UTF-16
 // so that the Slovak letters read right whatever the system's code page.

@@ -203,7 +203,7 @@ void PrintPlainFrame(const std::vector<Figure>& f) {
         "doing the same work: frames per second, higher is faster; a ratio above 1 means "
         "the program is faster. The empty frame only clears and swaps: no frame can be "
         "faster. edge: the side of the copied square in pixels. Medians over the rounds.");
-    Say(spreadWords);
+    Say("%s", spreadWords);
     printf("%5s %11s %11s %11s %11s\n", "edge", "program", "reference", "ratio", "empty");
     printf("%5s %6s %4s %6s %4s %6s %4s %6s %4s\n", "", "fps", "+-%", "fps", "+-%", "", "+-%",
            "fps", "+-%");

@@ -23,6 +23,7 @@ const char style[] =
     "table { font-size: 0.9em; }\n"
     "summary { font-weight: bold; cursor: pointer; margin: 0.5em 0; }\n"
     "#answers li { margin: 0.4em 0; }\n"
+    "#names th { white-space: nowrap; }\n"
     "caption { text-align: left; font-weight: bold; padding: 0.3em 0; }\n"
     "td.number { text-align: right; font-variant-numeric: tabular-nums; }\n"
     ".note { background: #fff4d6; border-left: 4px solid #e0a000; padding: 0.5em 1em; }\n"
@@ -365,6 +366,11 @@ std::vector<std::string> WayVariants(const Report& report, bool alone) {
     return variants;
 }
 
+// A chart under the question it answers, with the words that say how to read it.
+std::string Chart(const std::string& question, const std::string& words, const std::string& svg) {
+    return "<h2>" + EscapeMarkup(question) + "</h2>\n<p>" + EscapeMarkup(words) + "</p>\n" + svg;
+}
+
 std::string Page(const Report& report, const MachineDescription& machine,
                  const std::string& csvName) {
     std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
@@ -382,31 +388,31 @@ std::string Page(const Report& report, const MachineDescription& machine,
     }
     html += Answers(report, machine);
     html += NamesTable(report);
-    html += "<h2>Which way of copying is fastest?</h2>\n<p>Frames per second of the reference's "
-            "plain frame with each way of bringing the picture into the texture, at each edge of "
-            "the copied square in pixels; each point with its 95% interval. Higher is "
-            "faster.</p>\n";
-    html += LinePlotSvg({"plot-ways", "texture edge (pixels)", "frames per second",
-                         report.SeriesOf("fps", WayVariants(report, false))});
-    html += "<h2>What does the copy alone cost?</h2>\n<p>Milliseconds of each way's copy with "
-            "glFinish before and after it: the copy alone. Lower is faster. The framebuffer way "
-            "(framebuffer-finish, along the bottom) copies nothing: it draws the globe straight "
-            "into the texture, and its time is only the switch back to the window.</p>\n";
-    html += LinePlotSvg({"plot-copy-alone", "texture edge (pixels)", "copy alone (ms)",
-                         report.SeriesOf("copy_ms", WayVariants(report, true))});
-    html += "<h2>Does the program keep up with the reference?</h2>\n<p>Frames per second of the "
-            "program and of the reference, plain frame, with their 95% intervals. Higher is "
-            "faster.";
+    html += Chart("Which way of copying is fastest?",
+                  "Frames per second of the reference's plain frame with each way of bringing the "
+                  "picture into the texture, at each edge of the copied square in pixels; each "
+                  "point with its 95% interval. Higher is faster.",
+                  LinePlotSvg({"plot-ways", "texture edge (pixels)", "frames per second",
+                               report.SeriesOf("fps", WayVariants(report, false))}));
+    html += Chart("What does the copy alone cost?",
+                  "Milliseconds of each way's copy with glFinish before and after it: the copy "
+                  "alone. Lower is faster. The framebuffer way (framebuffer-finish, along the "
+                  "bottom) copies nothing: it draws the globe straight into the texture, and its "
+                  "time is only the switch back to the window.",
+                  LinePlotSvg({"plot-copy-alone", "texture edge (pixels)", "copy alone (ms)",
+                               report.SeriesOf("copy_ms", WayVariants(report, true))}));
+    std::string programWords = "Frames per second of the program and of the reference, plain "
+                               "frame, with their 95% intervals. Higher is faster.";
     const Figure* empty = FindFigure(report.figures, "fps", "empty", 256);
     if (empty != nullptr) {
-        html += " The empty frame, which only clears and swaps, reached " +
-                WithInterval(empty->interval, 0) +
-                " frames a second at edge 256: the most any frame can reach here, left out of "
-                "the chart so that it does not set the axis.";
+        programWords += " The empty frame, which only clears and swaps, reached " +
+                        WithInterval(empty->interval, 0) +
+                        " frames a second at edge 256: the most any frame can reach here, left "
+                        "out of the chart so that it does not set the axis.";
     }
-    html += "</p>\n";
-    html += LinePlotSvg({"plot-program", "texture edge (pixels)", "frames per second",
-                         report.SeriesOf("fps", {"program", "reference"})});
+    html += Chart("Does the program keep up with the reference?", programWords,
+                  LinePlotSvg({"plot-program", "texture edge (pixels)", "frames per second",
+                               report.SeriesOf("fps", {"program", "reference"})}));
     BarPlot kinds{"plot-kinds", "frames per second", report.kinds, {}};
     for (const char* side : {"program", "reference"}) {
         PlotSeries s;
@@ -421,11 +427,12 @@ std::string Page(const Report& report, const MachineDescription& machine,
         }
         kinds.series.push_back(s);
     }
-    html += "<h2>Every kind of frame</h2>\n<p>Frames per second of each kind a user can ask for "
-            "(a key held or switched), drawn by the program and by the reference: in each round "
-            "the median over the texture edges, then the median over the rounds, with its 95% "
-            "interval as a whisker. Higher is faster.</p>\n" +
-            BarPlotSvg(kinds);
+    html += Chart("Every kind of frame",
+                  "Frames per second of each kind a user can ask for (a key held or switched), "
+                  "drawn by the program and by the reference: in each round the median over the "
+                  "texture edges, then the median over the rounds, with its 95% interval as a "
+                  "whisker. Higher is faster.",
+                  BarPlotSvg(kinds));
     html += "<h2>The machine</h2>\n" + MachineTable(machine);
     html += "<h2>The tables</h2>\n<p>Every figure of the CSV, each table folded: click its "
             "caption.</p>\n" +

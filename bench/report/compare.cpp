@@ -41,14 +41,14 @@ struct MeasureName {
 const MeasureName measureNames[] = {
     {"fps", "fps", "frames per second"},
     {"copy_ms", "copy ms", "copy time, ms"},
-    {"fps_ratio", "prog/ref fps", "program's frame rate over the reference's"},
+    {"fps_ratio", "prog/ref fps", "frame rate over the reference's"},
     {"way_fps_ratio", "fps/ref", "frame rate over glCopyTexImage2D's"},
-    {"copy_ratio", "prog/ref copy", "program's copy time over the reference's"},
+    {"copy_ratio", "prog/ref copy", "copy time over the reference's"},
     {"kind_program_fps", "program fps", "program's frames per second, over the edges"},
     {"kind_reference_fps", "reference fps", "reference's frames per second, over the edges"},
     {"kind_ratio", "prog/ref fps", "program's frame rate over the reference's, over the edges"},
     {"kind_of_plain", "of plain", "program's frame rate over its plain frame's, over the edges"},
-    {"rows_ms", "rows ms", "what the statistics rows cost, ms"},
+    {"rows_ms", "rows ms", "statistics rows' cost, ms"},
 };
 
 const MeasureName* NameOf(const std::string& measure) {
@@ -77,6 +77,11 @@ std::string Fixed(double value) {
     char text[32];
     snprintf(text, sizeof text, value >= 100.0 ? "%.1f" : value >= 1.0 ? "%.3f" : "%.4f", value);
     return text;
+}
+
+// Decimals that keep about four significant digits.
+int DecimalsFor(double value) {
+    return value >= 100.0 ? 1 : value >= 10.0 ? 2 : value >= 1.0 ? 3 : 4;
 }
 
 struct Tally {
@@ -247,7 +252,8 @@ std::string ComparisonPage(const Comparison& c) {
         "table { border-collapse: collapse; margin: 0.5em 0 1.5em; }\n"
         "th, td { border: 1px solid #bbb; padding: 0.2em 0.6em; vertical-align: top; }\n"
         "th { text-align: left; }\n"
-        "td.number { text-align: right; font-variant-numeric: tabular-nums; }\n"
+        "td.number { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; "
+        "}\n"
         "td.faster { background: #dff3df; } td.slower { background: #f8dcdc; }\n"
         "</style>\n</head>\n<body>\n<h1>Two frame benchmark runs compared</h1>\n";
     html += "<p>A is " + EscapeMarkup(c.a.path) + ", B is " + EscapeMarkup(c.b.path) +
@@ -298,9 +304,11 @@ std::string ComparisonPage(const Comparison& c) {
             }
             const std::string word = VerdictWord(f);
             t += "<tr><th>" + EscapeMarkup(Label(f, true)) + "</th><td class=\"number\">" +
-                 EscapeMarkup(WithInterval(f.before, 3)) + "</td><td class=\"number\">" +
-                 EscapeMarkup(WithInterval(f.after, 3)) + "</td><td class=\"number\">" +
-                 EscapeMarkup(WithInterval(f.change, 3)) + "</td><td class=\"" +
+                 EscapeMarkup(WithInterval(f.before, DecimalsFor(f.before.median))) +
+                 "</td><td class=\"number\">" +
+                 EscapeMarkup(WithInterval(f.after, DecimalsFor(f.after.median))) +
+                 "</td><td class=\"number\">" + EscapeMarkup(WithInterval(f.change, 3)) +
+                 "</td><td class=\"" +
                  (word == "faster"   ? "faster"
                   : word == "slower" ? "slower"
                                      : "") +

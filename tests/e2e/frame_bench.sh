@@ -69,6 +69,10 @@ grep -qxE '  edge +[0-9]+ done \( ?[0-9]+ of 10\), [0-9]+:[0-9]{2} so far, about
     <<<"$progress" || fail "progress lines: $progress"
 grep -qx 'Measuring at 10 texture edges, a line after each; the start-up runs follow.' \
     "$work/out" || fail "no line before the rounds"
+expect_eq "$(grep -A1 '^Beside each median' "$work/out")" "Beside each median, +-% is half its 95% interval in percent of it: the run's
+noise (? where there were too few rounds for one)." "the words on the +-% column"
+grep -qE '^    1  +[0-9.]+ +\? +[0-9.]+ +\? +[0-9.]+ +\? +[0-9.]+ +\?$' "$work/out" ||
+    fail "no plain-frame row at edge 1 with a +-% of ? for each figure"
 page_path=$(winepath -w "$run/frame_bench.html" 2>/dev/null </dev/null)
 expect_eq "$(tail -n2 "$work/out")" "The report with plots and tables, to open in a browser (double-click it):
   $page_path" "the last lines name the page"
@@ -136,6 +140,13 @@ print(row.get("GL renderer"))
 sys.exit(0 if row["GL renderer"][0].startswith("llvmpipe") and row["GL renderer"][1] == "softpipe" and
          not any(e.tag.endswith("script") for e in root.iter()) else 1)
 PY
+
+sed 's|</body>|<pre id="width"></pre><script>for (const d of document.querySelectorAll("details")) d.open = true; document.getElementById("width").textContent = document.documentElement.scrollWidth;</script></body>|' \
+    "$run/compare.html" >"$work/compare_measure.html"
+width=$(browser --window-size=1280,800 --dump-dom "file://$work/compare_measure.html" |
+    sed -n 's|.*<pre id="width">\([0-9]*\)</pre>.*|\1|p')
+[ -n "$width" ] && [ "$width" -le 1280 ] && echo "ok: compare.html, every figure unfolded, fits 1280 px" ||
+    fail "compare.html is ${width:-?} px wide at 1280 px"
 
 echo "--compare refuses files it cannot compare, writing nothing"
 rm -f "$run/compare.html"

@@ -84,6 +84,17 @@ int DecimalsFor(double value) {
     return value >= 100.0 ? 1 : value >= 10.0 ? 2 : value >= 1.0 ? 3 : 4;
 }
 
+// The median and its interval, or the median alone where there is none (the verdict then says
+// "?"), kept short so that the table's columns fit beside each other.
+std::string Figures(const Interval& interval, int decimals) {
+    if (interval.sure) {
+        return WithInterval(interval, decimals);
+    }
+    char text[32];
+    snprintf(text, sizeof text, "%.*f", decimals, interval.median);
+    return text;
+}
+
 struct Tally {
     int faster = 0, slower = 0, same = 0, tooFew = 0, higher = 0, lower = 0;
 };
@@ -304,10 +315,10 @@ std::string ComparisonPage(const Comparison& c) {
             }
             const std::string word = VerdictWord(f);
             t += "<tr><th>" + EscapeMarkup(Label(f, true)) + "</th><td class=\"number\">" +
-                 EscapeMarkup(WithInterval(f.before, DecimalsFor(f.before.median))) +
+                 EscapeMarkup(Figures(f.before, DecimalsFor(f.before.median))) +
                  "</td><td class=\"number\">" +
-                 EscapeMarkup(WithInterval(f.after, DecimalsFor(f.after.median))) +
-                 "</td><td class=\"number\">" + EscapeMarkup(WithInterval(f.change, 3)) +
+                 EscapeMarkup(Figures(f.after, DecimalsFor(f.after.median))) +
+                 "</td><td class=\"number\">" + EscapeMarkup(Figures(f.change, 3)) +
                  "</td><td class=\"" +
                  (word == "faster"   ? "faster"
                   : word == "slower" ? "slower"

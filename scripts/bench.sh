@@ -61,9 +61,11 @@ short_run() {
         >"$out/$1/frame_bench.txt" 2>"$out/$1/frame_bench.err" </dev/null ||
         { cat "$out/$1/frame_bench.txt" "$out/$1/frame_bench.err"; exit 1; }
 }
+# The two llvmpipe runs back to back, so that the machine's load changes as little as it can
+# between them.
 short_run llvmpipe-1
-GALLIUM_DRIVER=softpipe short_run softpipe
 short_run llvmpipe-2
+GALLIUM_DRIVER=softpipe short_run softpipe
 wine build/windows/frame_bench.exe --compare $out/llvmpipe-1/frame_bench.csv \
     $out/softpipe/frame_bench.csv >$out/compare_softpipe.txt </dev/null
 wine build/windows/frame_bench.exe --compare $out/llvmpipe-1/frame_bench.csv \

@@ -383,7 +383,8 @@ std::string Page(const Report& report, const MachineDescription& machine,
     const size_t rounds = FewestRounds(report.figures);
     if (rounds < 6) {
         html += "<p class=\"note\">Each figure rests on only " + std::to_string(rounds) +
-                " rounds, too few for a 95% interval (a --quick run): the page shows that "
+                (rounds == 1 ? " round" : " rounds") +
+                ", too few for a 95% interval (a --quick run): the page shows that "
                 "everything runs, but its figures mean nothing.</p>\n";
     }
     html += Answers(report, machine);

@@ -252,16 +252,17 @@ void PrintKinds(const std::vector<Figure>& f) {
         "the program is faster; worst edge is that ratio at the texture edge where it is "
         "lowest; of plain is the program's rate over its own plain frame's. In each round the "
         "median over the 10 texture edges, then the median over the rounds.");
-    printf("%-12s %11s %11s %11s %10s %8s\n", "kind", "program", "reference", "ratio", "worst edge",
-           "of plain");
-    printf("%-12s %6s %4s %6s %4s %6s %4s\n", "", "fps", "+-%", "fps", "+-%", "", "+-%");
+    printf("%-12s %11s %11s %11s %11s %11s\n", "kind", "program", "reference", "ratio",
+           "worst edge", "of plain");
+    printf("%-12s %6s %4s %6s %4s %6s %4s %6s %4s %6s %4s\n", "", "fps", "+-%", "fps", "+-%", "",
+           "+-%", "", "+-%", "", "+-%");
     for (const FrameKind& kind : kinds) {
-        printf("%-12s%s%s%s %10.3f %8.3f\n", kind.name,
+        printf("%-12s%s%s%s%s%s\n", kind.name,
                CellOf(f, "kind_program_fps", kind.name, 0, "%.1f").c_str(),
                CellOf(f, "kind_reference_fps", kind.name, 0, "%.1f").c_str(),
                CellOf(f, "kind_ratio", kind.name, 0, "%.3f").c_str(),
-               MedianOf(f, "kind_worst_edge_ratio", kind.name, 0),
-               MedianOf(f, "kind_of_plain", kind.name, 0));
+               CellOf(f, "kind_worst_edge_ratio", kind.name, 0, "%.3f").c_str(),
+               CellOf(f, "kind_of_plain", kind.name, 0, "%.3f").c_str());
     }
     const Figure* rows = FindFigure(f, "rows_ms", "reference", 0);
     if (rows != nullptr) {
@@ -278,7 +279,7 @@ void PrintStartAndHeap(const Results& r) {
     const double rebuildReference = Median(r.rebuilds.reference);
     Say("\nHow long it takes until the first picture is shown, in milliseconds, lower is "
         "faster: from starting the process, and after F1 rebuilds the window. A ratio below 1 "
-        "means the program is faster. Medians.");
+        "means the program is faster. Medians of a few runs each, too few for an interval.");
     printf("%-28s %9s %9s %7s\n", "ms", "program", "reference", "ratio");
     printf("%-28s %9.1f %9.1f %7.3f\n", "process start to first swap", startProgram, startReference,
            startProgram / startReference);

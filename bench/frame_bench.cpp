@@ -1,41 +1,51 @@
-// The frame benchmark: the program's own Scene and DrawFrame in an 800 x 600 window against a
-// plain reference doing the same GL work, for every kind of frame a user can ask for (no key, H
-// in either language, T, P, L), with an empty clear-and-swap loop, the other ways of copying the
-// picture into a texture and the reference without its statistics rows, interleaved in one run
-// at every texture edge from 1 to 512; then the start-up and the F1 rebuild of program and
-// reference, and the heap allocations per frame.
+// The frame benchmark: the program's own Scene and DrawFrame against a plain reference doing the
+// same GL work, each through a context of its own on one 800 x 600 window, for every kind of
+// frame a user can ask for (no key, H in either language, T, P, L), with an empty clear-and-swap
+// loop, the other ways of copying the picture into a texture and the reference without its
+// statistics rows, interleaved in one run at every texture edge from 1 to 512; then the
+// start-up and the F1 rebuild of program and reference, and the heap allocations per frame.
 //   frame_bench [--quick] [--rounds N] [--frames N] [--csv FILE]
 //   frame_bench --compare A.csv B.csv   two runs' figures compared, and compare.html beside B
+// Two more options are for tests: --test-display-wait swaps as a driver that waits for a 60 Hz
+// display does, and --test-break-way NAME makes the way of copying NAME fail as on a card.
 // Run it from the folder that holds data/. The figures go to FILE (frame_bench.csv beside the
-// executable by default), a table to standard output. Exits nonzero only when something failed
-// to run; the speeds themselves never fail it.
+// executable by default, frame_bench-quick.csv for --quick) and the report page beside it, the
+// tables to standard output. Exits 2 when the files could not be written, before measuring; 0
+// once the run's figures are safe in files, whatever their names; otherwise nonzero only when
+// something failed to run. The speeds themselves never fail it.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "app/display_window.h"
 #include "app/settings.h"
 #include "app/window_procedure.h"
-#include "bench/allocation_counter.h"
-#include "bench/bench_console.h"
-#include "bench/bench_tables.h"
-#include "bench/frame_variants.h"
-#include "bench/html_report.h"
-#include "bench/machine_description.h"
-#include "bench/plain_reference.h"
+#include "bench/common/allocation_counter.h"
+#include "bench/common/bench_console.h"
+#include "bench/common/machine_description.h"
+#include "bench/common/window_placement.h"
+#include "bench/measure/frame_variants.h"
+#include "bench/measure/plain_reference.h"
+#include "bench/measure/results.h"
+#include "bench/measure/swap_interval.h"
+#include "bench/measure/way_checks.h"
+#include "bench/report/bench_csv.h"
+#include "bench/report/bench_tables.h"
+#include "bench/report/html_report.h"
 #include "bench/report/compare.h"
-#include "bench/run_progress.h"
-#include "bench/window_placement.h"
+#include "bench/report/output_files.h"
+#include "bench/report/run_progress.h"
 #include "common/platform.h"
 #include "scene/scene.h"
 
 namespace {
 
-const char windowTitle[] = "Vellicor";
+const char windowTitle[] = "frame_bench";
 
 struct Options {
     int rounds = 30;
@@ -45,6 +55,17 @@ struct Options {
     bool quick = false;
     std::string csv;
 };
+
+// The edges at which every way's texels are checked before the run.
+constexpr int checkedEdges[] = {64, 256};
+
+// Asks the current context not to wait for the display, and keeps what it read back as the
+// given side's (0 the program, 1 the reference).
+void AskNoDisplayWait(DisplayWait* into, int side) {
+    const SwapIntervalResult result = TurnOffDisplayWait();
+    into->extension[side] = result.extension;
+    into->interval[side] = result.interval;
+}
 
 double NowMs() {
     static const double secondsPerTick = [] {
@@ -106,7 +127,7 @@ void UseProgramKeys(const FrameKeys& keys) {
 double ProgramFrame(int edge) {
     textureSize = edge;
     currentScene->DrawFrame();
-    SwapBuffers(DisplayWindow.deviceContext);
+    benchSwap(DisplayWindow.deviceContext);
     return copyTime;
 }
 
@@ -114,7 +135,7 @@ struct Bench {
     Options options;
     PlainReference plain;
     Results results;
-    WindowPlacement windows;
+    WindowPlacement window;
     RunProgress progress;
     bool stopped = false;
 
@@ -154,6 +175,7 @@ struct Bench {
         stopped = stopped || !PumpMessages();
         Frame(variant, edge);
         Series& into = results.series[variant][edgeIndex];
+        plain.cardTimes = TimesWay(variant) && !CopyOf(variant).alone ? &into.gpuMs : nullptr;
         const uint64_t newCallsBefore = AllocationCount();
         const uint64_t cCallsBefore = CAllocationCount();
         double last = NowMs();
@@ -168,6 +190,43 @@ struct Bench {
         results.newCalls[variant] += AllocationCount() - newCallsBefore;
         results.cCalls[variant] += CAllocationCount() - cCallsBefore;
         results.countedFrames[variant] += static_cast<uint64_t>(options.frames);
+        EndBlock(variant, edge);
+    }
+
+    // Outside the timing: the card's last results of the block, and any GL error it left,
+    // which fails the way the block copies with.
+    void EndBlock(Variant variant, int edge) {
+        const CopyWay way = CopyOf(variant).way;
+        std::string failure;
+        if (!IsProgram(variant)) {
+            CollectCardTimes(&plain.clock, true);
+            plain.cardTimes = nullptr;
+            failure = plain.ways.failure[static_cast<int>(way)];
+        }
+        const std::string errors = GlErrors();
+        if (failure.empty() && !errors.empty()) {
+            failure = errors + " after a block of " + VariantName(variant) + " at edge " +
+                      std::to_string(edge);
+        }
+        if (!failure.empty()) {
+            FailWay(&results, way, failure);
+        }
+    }
+
+    // Before any timing: every way the reference's context offers must give glCopyTexImage2D's
+    // texels on this card, or it fails.
+    void CheckWays() {
+        for (int w = 0; w < copyWayCount; ++w) {
+            for (const int edge : checkedEdges) {
+                if (results.missing[w] == nullptr && results.failed[w].empty()) {
+                    const std::string reason =
+                        CheckWayTexels(&plain, static_cast<CopyWay>(w), edge);
+                    if (!reason.empty()) {
+                        FailWay(&results, static_cast<CopyWay>(w), reason);
+                    }
+                }
+            }
+        }
     }
 
     void MeasureFrames() {
@@ -178,17 +237,30 @@ struct Bench {
                 s.copyMs.reserve(samples);
             }
         }
-        for (int edgeIndex = 0; edgeIndex < edgeCount && !stopped; ++edgeIndex) {
-            for (int round = 0; round < options.rounds && !stopped; ++round) {
+        // Each round visits every edge, in an order shuffled anew for each round from a fixed
+        // seed: the machine's drift over a run then spreads over all edges instead of running
+        // along the edge axis, and every run visits them in the same orders.
+        std::mt19937 shuffle(20261225u);
+        int order[edgeCount];
+        for (int e = 0; e < edgeCount; ++e) {
+            order[e] = e;
+        }
+        for (int round = 0; round < options.rounds && !stopped; ++round) {
+            for (int e = edgeCount - 1; e > 0; --e) {
+                std::swap(order[e], order[shuffle() % static_cast<unsigned>(e + 1)]);
+            }
+            for (const int edgeIndex : order) {
                 // Every other round runs the variants backwards, so none always follows another.
-                for (int i = 0; i < variantCount; ++i) {
+                for (int i = 0; i < variantCount && !stopped; ++i) {
                     const int v = round % 2 == 0 ? i : variantCount - 1 - i;
-                    if (results.missing[static_cast<int>(CopyOf(v).way)] == nullptr) {
+                    if (StillTimed(results, v)) {
                         Block(v, edgeIndex, round);
                     }
                 }
             }
-            progress.EdgeDone(edgeIndex);
+            if (!stopped) {
+                progress.RoundDone(round);
+            }
         }
     }
 };
@@ -218,32 +290,55 @@ double SinceProcessStartMs() {
     return (ticks(advanced) - ticks(created)) / 10000.0 - (advancedMs - nowMs);
 }
 
-// The child's side of a start-up measurement: open, draw and swap one frame, then write the time
-// since the process was created to resultPath.
-int StartUpChild(const char* which, const char* resultPath) {
+// The child's side of a start-up or rebuild measurement, of the program or the reference, each
+// in a window of its own: open, draw and swap one frame, and for a rebuild do it all again after
+// closing, as F1 does; then write the milliseconds since the process was created, or those of
+// the rebuild, to resultPath.
+int ChildRun(const char* measurement, const char* which, const char* resultPath) {
     UseProgramSettings();
     PlainReference plain;
     const bool isProgram = strcmp(which, "program") == 0;
-    if (isProgram) {
-        if (!OpenProgram()) {
+    const auto open = [&] {
+        if (isProgram) {
+            if (!OpenProgram()) {
+                return false;
+            }
+            TurnOffDisplayWait();
+            PumpMessages();
+            ProgramFrame(256);
+        } else {
+            if (!OpenReference(&plain, 0, 0)) {
+                return false;
+            }
+            TurnOffDisplayWait();
+            PumpMessages();
+            double copySeconds = 0.0;
+            DrawReferenceFrame(&plain, ReferenceCopy(), 256, &copySeconds);
+        }
+        return true;
+    };
+    const auto close = [&] {
+        if (isProgram) {
+            CloseProgram();
+        } else {
+            CloseReference(&plain);
+        }
+    };
+    if (!open()) {
+        return 1;
+    }
+    double ms = 0.0;
+    if (strcmp(measurement, "rebuild") == 0) {
+        const double start = NowMs();
+        close();
+        if (!open()) {
             return 1;
         }
-        PumpMessages();
-        ProgramFrame(256);
+        ms = NowMs() - start;
     } else {
-        if (!OpenReference(&plain, 0, 0)) {
-            return 1;
-        }
-        PumpMessages();
-        double copySeconds = 0.0;
-        DrawReferenceFrame(&plain, ReferenceCopy(), 256, &copySeconds);
+        ms = SinceProcessStartMs();
     }
-    const double ms = SinceProcessStartMs();
-    if (isProgram) {
-        CloseProgram();
-    } else {
-        CloseReference(&plain);
-    }
+    close();
     FILE* out = fopen(resultPath, "w");
     if (out == nullptr) {
         return 1;
@@ -258,8 +353,9 @@ std::string ExecutablePath() {
     return std::string(path, length < MAX_PATH ? length : 0);
 }
 
-// Runs this executable as a start-up child; returns its milliseconds, or a negative number.
-double StartUpOnce(const char* which) {
+// Runs this executable as a child measuring one start-up or rebuild; returns its milliseconds,
+// or a negative number.
+double ChildOnce(const char* measurement, const char* which) {
     char folder[MAX_PATH];
     char resultPath[MAX_PATH];
     if (GetTempPathA(MAX_PATH, folder) == 0 ||
@@ -267,7 +363,8 @@ double StartUpOnce(const char* which) {
         return -1.0;
     }
     const std::string exe = ExecutablePath();
-    std::string command = "\"" + exe + "\" --startup " + which + " \"" + resultPath + "\"";
+    std::string command =
+        "\"" + exe + "\" --child " + measurement + " " + which + " \"" + resultPath + "\"";
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION child = {};
@@ -291,45 +388,16 @@ double StartUpOnce(const char* which) {
     return ms;
 }
 
-// Start-up of program and reference, alternating, each in a process of its own.
-bool MeasureStartUps(int runs, Pair* into) {
+// A start-up or rebuild of program and reference, alternating, each in a process of its own.
+bool MeasureInChildren(const char* measurement, int runs, Pair* into) {
     for (int i = 0; i < runs; ++i) {
-        const double programMs = StartUpOnce("program");
-        const double referenceMs = StartUpOnce("reference");
+        const double programMs = ChildOnce(measurement, "program");
+        const double referenceMs = ChildOnce(measurement, "reference");
         if (programMs < 0 || referenceMs < 0) {
             return false;
         }
         into->program.push_back(programMs);
         into->reference.push_back(referenceMs);
-    }
-    return true;
-}
-
-// The F1 rebuild (window, context, scene, both loads) through the first swapped frame, of program
-// and reference, alternating.
-bool MeasureRebuilds(Bench& bench, Pair* into) {
-    for (int i = 0; i < bench.options.rebuilds; ++i) {
-        double start = NowMs();
-        CloseProgram();
-        if (!OpenProgram()) {
-            return false;
-        }
-        PumpMessages();
-        ProgramFrame(256);
-        into->program.push_back(NowMs() - start);
-        // Outside the timing, which the reference's window, opened in its place, does not pay.
-        MoveProgramWindow(bench.windows);
-
-        start = NowMs();
-        UseReference(bench.plain);
-        CloseReference(&bench.plain);
-        if (!OpenReference(&bench.plain, bench.windows.reference.x, bench.windows.reference.y)) {
-            return false;
-        }
-        PumpMessages();
-        double copySeconds = 0.0;
-        DrawReferenceFrame(&bench.plain, ReferenceCopy(), 256, &copySeconds);
-        into->reference.push_back(NowMs() - start);
     }
     return true;
 }
@@ -361,13 +429,27 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->rounds = std::max(1, atoi(argv[++i]));
         } else if (strcmp(argv[i], "--frames") == 0 && hasValue) {
             options->frames = std::max(1, atoi(argv[++i]));
+        } else if (strcmp(argv[i], "--test-display-wait") == 0) {
+            benchSwap = SwapAndWaitForDisplay;
+        } else if (strcmp(argv[i], "--test-break-way") == 0 && hasValue) {
+            ++i;
+            brokenCopyWay = 0;
+            while (brokenCopyWay < copyWayCount &&
+                   strcmp(copyWayNames[brokenCopyWay].name, argv[i]) != 0) {
+                ++brokenCopyWay;
+            }
+            if (brokenCopyWay == copyWayCount) {
+                return false;
+            }
         } else {
             return false;
         }
     }
+    // A quick run's files never replace a full run's.
     if (options->csv.empty()) {
         const std::string exe = ExecutablePath();
-        options->csv = exe.substr(0, exe.find_last_of("\\/") + 1) + "frame_bench.csv";
+        options->csv = exe.substr(0, exe.find_last_of("\\/") + 1) +
+                       (options->quick ? "frame_bench-quick.csv" : "frame_bench.csv");
     }
     return true;
 }
@@ -378,6 +460,56 @@ void HoldOwnConsole() {
         printf("press Enter to close\n");
         getchar();
     }
+}
+
+// Refuses, with the reason, a run whose files could not be written; warns of a file that
+// cannot be written over now. True when the run may go on.
+bool FilesWritable(const std::string& csv) {
+    for (const std::string& path : {csv, ReportPagePath(csv)}) {
+        const std::string why = WhyCannotWrite(path);
+        if (!why.empty()) {
+            PrintWrapped(stderr, "frame_bench: cannot write " + path + ": " + why +
+                                     ". Nothing was measured. Name a file in a folder that "
+                                     "exists with --csv FILE.");
+            return false;
+        }
+    }
+    for (const std::string& path : {csv, ReportPagePath(csv)}) {
+        const std::string why = WhyNotNow(path);
+        if (!why.empty()) {
+            PrintWrapped(stdout, "frame_bench: " + path + " cannot be written over now: " + why +
+                                     ". If it still is at the end, the file goes under the next "
+                                     "free name beside it.");
+        }
+    }
+    return true;
+}
+
+// Writes the CSV and the page beside it, each under the next free name where its own cannot be
+// written, and names them last; 0 once both are written.
+int SaveResults(const Results& results, const std::string& csvPath,
+                const MachineDescription& machine) {
+    const std::string csv =
+        WriteBeside(csvPath, true, [&](FILE* out) { return WriteCsv(results, machine, out); });
+    if (csv.empty()) {
+        printf("frame_bench: the figures follow here instead, to be copied from this console:\n");
+        WriteCsv(results, machine, stdout);
+        return 1;
+    }
+    PrintWrapped(stdout, "figures written to " + csv);
+    std::string html;
+    if (!ReportPageHtml(csv, csv, machine, &html)) {
+        return 1;
+    }
+    const std::string page = WriteBeside(ReportPagePath(csv), false, [&](FILE* out) {
+        return fwrite(html.data(), 1, html.size(), out) == html.size();
+    });
+    if (page.empty()) {
+        return 1;
+    }
+    printf("The report with plots and tables, to open in a browser (double-click it):\n");
+    printf("  %s\n", page.c_str());
+    return 0;
 }
 
 int Run(int argc, char** argv) {
@@ -392,65 +524,75 @@ int Run(int argc, char** argv) {
                         "folder that holds data/\n");
         return 1;
     }
+    if (!FilesWritable(bench.options.csv)) {
+        return 2;
+    }
     UseProgramSettings();
-    bench.windows = PlanWindows(DisplaySettings.width, DisplaySettings.height);
-    if (!bench.windows.fits) {
-        PrintTooSmall(bench.options.quick ? stdout : stderr, bench.windows, DisplaySettings.width,
+    bench.window = PlanWindow(DisplaySettings.width, DisplaySettings.height);
+    if (!bench.window.fits) {
+        PrintTooSmall(bench.options.quick ? stdout : stderr, bench.window, DisplaySettings.width,
                       DisplaySettings.height);
         if (!bench.options.quick) {
             return 1;
         }
-        printf("--quick goes on with the windows overlapping: its figures mean nothing anyway.\n");
+        PrintWrapped(stdout, "--quick goes on with the window partly off the screen: its "
+                             "figures mean nothing anyway.");
     }
-    SayConsoleWillBeCovered();
     const uint64_t cCallsBefore = CAllocationCount();
     if (!OpenProgram()) {
         fprintf(stderr, "frame_bench: the program's window did not open\n");
         return 1;
     }
     bench.results.openingCCalls = CAllocationCount() - cCallsBefore;
-    MoveProgramWindow(bench.windows);
+    AskNoDisplayWait(&bench.results.displayWait, 0);
+    MoveProgramWindow(bench.window);
+    if (!PlaceConsole(bench.window)) {
+        SayConsoleWillBeCovered();
+    }
     const MachineDescription machine = DescribeMachine();
     PrintMachine(machine);
-    if (!OpenReference(&bench.plain, bench.windows.reference.x, bench.windows.reference.y)) {
-        fprintf(stderr, "frame_bench: the reference's window did not open\n");
+    // The reference draws into the same window through a context of its own, so that the
+    // window's place on the screen and the compositor are the same for both.
+    if (!OpenReferenceIn(&bench.plain, DisplayWindow.window)) {
+        fprintf(stderr, "frame_bench: the reference's context did not open in the window\n");
         CloseProgram();
         return 1;
     }
+    AskNoDisplayWait(&bench.results.displayWait, 1);
+    bench.results.displayWait.refreshHz = DisplayRefreshHz();
+    PrintDisplayWait(bench.results.displayWait);
     for (int w = 0; w < copyWayCount; ++w) {
         bench.results.missing[w] = CopyWayMissing(static_cast<CopyWay>(w));
     }
+    bench.results.cardClockMissing = CardClockMissing();
+    bench.CheckWays();
     PrintWhatIsMeasured(bench.results, bench.options.frames, bench.options.quick);
-    printf("frame_bench: %d rounds of %d frames per variant and edge\n", bench.options.rounds,
-           bench.options.frames);
     bench.results.blockFrames = bench.options.frames;
-    bench.progress.Start(edgeCount);
+    bench.progress.Start(bench.options.rounds, bench.options.frames, edgeCount,
+                         DisplayWindow.window);
     bench.MeasureFrames();
-    const bool rebuilt = !bench.stopped && MeasureRebuilds(bench, &bench.results.rebuilds);
     UseReference(bench.plain);
     CloseReference(&bench.plain);
-    if (currentScene != nullptr) {
-        CloseProgram();
-    }
-    if (bench.stopped || !rebuilt) {
-        fprintf(stderr, "frame_bench: %s\n",
-                bench.stopped ? "a window was closed during the run" : "a rebuild failed");
+    CloseProgram();
+    if (bench.stopped) {
+        fprintf(stderr, "frame_bench: the window was closed during the run\n");
         return 1;
     }
-    if (!MeasureStartUps(bench.options.startups, &bench.results.startUps)) {
+    if (!MeasureInChildren("rebuild", bench.options.rebuilds, &bench.results.rebuilds)) {
+        fprintf(stderr, "frame_bench: a rebuild run failed\n");
+        return 1;
+    }
+    if (!MeasureInChildren("startup", bench.options.startups, &bench.results.startUps)) {
         fprintf(stderr, "frame_bench: a start-up run failed\n");
         return 1;
     }
-    if (!WriteCsv(bench.results, machine, bench.options.csv.c_str())) {
-        fprintf(stderr, "frame_bench: cannot write %s\n", bench.options.csv.c_str());
-        return 1;
-    }
-    PrintTables(bench.results, bench.options.csv.c_str());
-    return ReportPage(bench.options.csv, machine) ? 0 : 1;
+    PrintTables(bench.results);
+    return SaveResults(bench.results, bench.options.csv, machine);
 }
 
-// Compares two runs' CSVs: the table on standard output and compare.html beside the second.
-// Refuses, writing nothing, with one line and exit code 2.
+// Compares two runs' CSVs: the table on standard output and compare.html beside the second,
+// under the next free name when that one cannot be written. Refuses with one line and exit
+// code 2, writing nothing, when the files cannot be compared or no page can be written there.
 int Compare(const char* pathA, const char* pathB) {
     Comparison comparison;
     std::string why;
@@ -460,23 +602,28 @@ int Compare(const char* pathA, const char* pathB) {
     }
     const std::string b = pathB;
     const std::string pagePath = b.substr(0, b.find_last_of("\\/") + 1) + "compare.html";
+    why = WhyCannotWrite(pagePath);
+    if (!why.empty()) {
+        fprintf(stderr, "frame_bench: cannot write %s: %s\n", pagePath.c_str(), why.c_str());
+        return 2;
+    }
     const std::string page = ComparisonPage(comparison);
     printf("%s", ComparisonText(comparison).c_str());
-    FILE* out = fopen(pagePath.c_str(), "wb");
-    const bool written = out != nullptr && fwrite(page.data(), 1, page.size(), out) == page.size();
-    if (out == nullptr || fclose(out) != 0 || !written) {
-        fprintf(stderr, "frame_bench: cannot write %s\n", pagePath.c_str());
+    const std::string written = WriteBeside(pagePath, false, [&](FILE* out) {
+        return fwrite(page.data(), 1, page.size(), out) == page.size();
+    });
+    if (written.empty()) {
         return 1;
     }
-    printf("Every figure of both runs, to open in a browser:\n  %s\n", pagePath.c_str());
+    printf("Every figure of both runs, to open in a browser:\n  %s\n", written.c_str());
     return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && strcmp(argv[1], "--startup") == 0) {
-        return StartUpChild(argv[2], argv[3]);
+    if (argc == 5 && strcmp(argv[1], "--child") == 0) {
+        return ChildRun(argv[2], argv[3], argv[4]);
     }
     if (argc >= 2 && strcmp(argv[1], "--compare") == 0) {
         if (argc != 4) {

@@ -47,8 +47,8 @@ for p in pictures:
     print(f"{p:<8}{cells}{row[1] / row[0]:>11.2f}{stb}")
 PY
 
-# Two 800 x 600 windows side by side, neither covering the other.
-session_start 1700x720
+# The benchmark's one 800 x 600 window and its frame fit a 1024 x 768 screen.
+session_start 1024x768
 wine build/windows/frame_bench.exe --csv $out/frame_bench.csv >$out/frame_bench.txt \
     2>$out/frame_bench.err </dev/null || { cat $out/frame_bench.txt $out/frame_bench.err; exit 1; }
 # Two runs compared: a short run under llvmpipe against one under Mesa's much slower softpipe
@@ -72,7 +72,7 @@ wine build/windows/frame_bench.exe --compare $out/llvmpipe-1/frame_bench.csv \
     $out/llvmpipe-2/frame_bench.csv >$out/compare_llvmpipe.txt </dev/null
 session_stop
 
-gnuplot -e "dir='$out'" bench/plot.gp
+gnuplot -e "dir='$out'" bench/report/plot.gp
 # docs/benchmark.md shows the plots of the last run.
 for plot in frames kinds copy_time copy_ways decode; do
     cp $out/$plot.svg docs/bench_$plot.svg

@@ -1,11 +1,25 @@
 # Tests of the benchmarks' own code, where a wrong figure would pass unseen; the frame benchmark
 # itself is run by frame_bench.smoke (bench/CMakeLists.txt).
 if(WIN32)
-  # Every way of copying the frame into a texture gives the texels glCopyTexImage2D gives.
+  # Every way of copying the frame into a texture gives the texels glCopyTexImage2D gives, a way
+  # made to fail is caught, and the card's clock times every copy.
   vellicor_win_test(copy_ways_win_tests
     win/copy_ways_test.cpp
-    ${CMAKE_SOURCE_DIR}/bench/plain_reference.cpp
-    ${CMAKE_SOURCE_DIR}/bench/copy_ways.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/plain_reference.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/copy_ways.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/gl_offers.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/swap_interval.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/card_clock.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/way_checks.cpp
+  )
+  # The program and the reference in one window, each through its own context: the same pixels.
+  vellicor_win_test(one_window_win_tests
+    win/one_window_test.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/plain_reference.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/copy_ways.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/gl_offers.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/swap_interval.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/card_clock.cpp
   )
 else()
   # The intervals and verdicts of every figure, on generated rounds of known median.
@@ -13,19 +27,26 @@ else()
     ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp)
   # The CSV written and read back, every figure from its rounds, and two runs compared.
   vellicor_host_test(bench_csv_host_tests host/bench_csv_test.cpp host/compare_test.cpp
-    ${CMAKE_SOURCE_DIR}/bench/bench_csv.cpp ${CMAKE_SOURCE_DIR}/bench/report/round_figures.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/bench_csv.cpp ${CMAKE_SOURCE_DIR}/bench/report/round_figures.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp ${CMAKE_SOURCE_DIR}/bench/report/compare.cpp
-    ${CMAKE_SOURCE_DIR}/bench/report/answers.cpp ${CMAKE_SOURCE_DIR}/bench/svg_plot.cpp)
+    ${CMAKE_SOURCE_DIR}/bench/report/answers.cpp ${CMAKE_SOURCE_DIR}/bench/report/svg_plot.cpp)
   # A CSV someone sent, cut short or edited by hand.
   vellicor_fuzzer(bench_csv_fuzzer 30000 4096
-    SOURCES fuzz/bench_csv_fuzzer.cpp ${CMAKE_SOURCE_DIR}/bench/bench_csv.cpp
+    SOURCES fuzz/bench_csv_fuzzer.cpp ${CMAKE_SOURCE_DIR}/bench/report/bench_csv.cpp
             ${CMAKE_SOURCE_DIR}/bench/report/round_figures.cpp
             ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp
     CORPORA ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/bench_csv_corpus)
   # The report page's escaping, CSV reading and plots, natively.
   vellicor_host_test(bench_report_host_tests host/bench_report_test.cpp
-    ${CMAKE_SOURCE_DIR}/bench/svg_plot.cpp ${CMAKE_SOURCE_DIR}/bench/bench_csv.cpp
-    ${CMAKE_SOURCE_DIR}/bench/html_report.cpp ${CMAKE_SOURCE_DIR}/bench/software_renderer.cpp
-    ${CMAKE_SOURCE_DIR}/bench/report/round_figures.cpp ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/svg_plot.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/bench_csv.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/html_report.cpp
+    ${CMAKE_SOURCE_DIR}/bench/common/software_renderer.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/display_wait.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/round_figures.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/answers.cpp)
+  # The words for the display wait and the cap found in the figures, natively.
+  vellicor_host_test(display_wait_host_tests host/display_wait_test.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/display_wait.cpp)
 endif()

@@ -7,6 +7,7 @@ if(WIN32)
     win/help_panel_test.cpp
     win/interval_timer_test.cpp
     win/sphere_test.cpp
+    win/gl_call_recorder.cpp
   )
   # Replaces operator new to count live blocks, so an exe of its own.
   vellicor_win_test(scene_lifetime_win_tests

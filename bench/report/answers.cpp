@@ -55,7 +55,6 @@ std::string FastestWaySentence(const std::vector<Figure>& figures,
         return at + ", no way of copying was measured.";
     }
     const Figure* own = FindFigure(figures, "fps", ways[0].variant, edge);
-    const std::string ownFps = WithInterval(own->interval, 0);
     std::string names;
     for (size_t i = 0; i < tied.size(); ++i) {
         names += (i == 0 ? "" : i + 1 == tied.size() ? " and " : ", ") + ways[tied[i]].variant;
@@ -63,7 +62,8 @@ std::string FastestWaySentence(const std::vector<Figure>& figures,
     std::string sentence = at + ", ";
     if (tied.size() == 1 && tied[0] == 0) {
         return sentence + "the program's own way, glCopyTexImage2D, was the fastest on this " +
-               "machine beyond this run's noise: " + ownFps + " frames a second.";
+               "machine beyond this run's noise: " + WithInterval(own->interval, 0) +
+               " frames a second.";
     }
     if (tied.size() == 1) {
         sentence += "the fastest way on this machine was " + ways[tied[0]].variant + ", " +
@@ -71,6 +71,10 @@ std::string FastestWaySentence(const std::vector<Figure>& figures,
     } else {
         sentence += "the ways tied for fastest, the same within this run's noise, were " + names;
     }
+    if (own == nullptr) {
+        return sentence + "; glCopyTexImage2D, the program's way, was not timed.";
+    }
+    const std::string ownFps = WithInterval(own->interval, 0);
     sentence += ". Against glCopyTexImage2D (" + ownFps + " frames a second), the program's way:";
     for (const size_t w : tied) {
         if (w == 0) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "bench/report/answers.h"
-#include "bench/svg_plot.h"
+#include "bench/report/svg_plot.h"
 
 namespace {
 

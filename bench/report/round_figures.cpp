@@ -110,6 +110,10 @@ std::vector<Figure> RoundFigures(const RoundInput& input) {
             if (variant.copies) {
                 add(MakeFigure("copy_ms", variant.name, input.edges[e], r.copyMs[v][e], 4));
             }
+            if (e < variant.gpuMs.size() && !variant.gpuMs[e].empty()) {
+                add(MakeFigure("gpu_copy_ms", variant.name, input.edges[e],
+                               BlockMedians(variant.gpuMs[e], input.blockFrames), 4));
+            }
         }
     }
     const auto edge = [&](size_t e) { return input.edges[e]; };

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_csv.h"
+#include "bench/report/bench_csv.h"
 #include "bench/report/intervals.h"
 
 // What the run measured, by name, without knowing how it was drawn.
@@ -20,6 +20,7 @@ struct RoundInput {
         bool copies = true;                       // times a copy
         std::vector<std::vector<double>> frameMs; // per edge index, the frames block by block
         std::vector<std::vector<double>> copyMs;
+        std::vector<std::vector<double>> gpuMs; // the copy on the card's clock, where timed so
     };
     std::vector<Variant> variants;
     struct Kind {
@@ -46,8 +47,8 @@ struct Figure {
 // The median of each block of blockFrames samples, in order; a last block cut short counts.
 std::vector<double> BlockMedians(const std::vector<double>& samples, size_t blockFrames);
 
-// Every figure of the run: fps, frame_ms and copy_ms per variant and edge, fps_ratio (program
-// over reference) per kind's program variant and edge, way_fps_ratio (a way over
+// Every figure of the run: fps, frame_ms, copy_ms and gpu_copy_ms per variant and edge, fps_ratio
+// (program over reference) per kind's program variant and edge, way_fps_ratio (a way over
 // glCopyTexImage2D) per way and edge, copy_ratio per edge and over the edges, the kind_* figures
 // over the edges, and rows_ms.
 std::vector<Figure> RoundFigures(const RoundInput& input);

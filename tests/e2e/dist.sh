@@ -86,16 +86,17 @@ echo "run from the unpacked folder: the question answered No, the cube drawn, Es
 (cd "$run" && exec wine ./vellicor.exe >"$run/wine.log" 2>&1 </dev/null) &
 program_pid=$!
 # The shipped settings ask the question; the probe presses No as soon as the box is there.
-tries=0
+start=$EPOCHREALTIME
 until wine "$build/probe.exe" press "Start FullScreen?" No >/dev/null 2>&1 </dev/null; do
-    tries=$((tries + 1))
-    [ $tries -le 300 ] || fail "no question 'Start FullScreen?' with a button No"
+    [ "${EPOCHREALTIME%.*}" -lt $((${start%.*} + show_limit)) ] ||
+        fail "no question 'Start FullScreen?' with a button No"
     sleep 0.1
 done
+log_wait answer "$start" "Start FullScreen?"
 wait_window ""
-wait_for 30 cube
+wait_for 10 cube
 shot dist_start
-wait_for 30 turned "$shots/dist_start.png"
+wait_for 15 turned "$shots/dist_start.png"
 shot dist_turned
 line=$(wine "$build/probe.exe" wait Vellicor 10 2>/dev/null </dev/null | tr -d '\r')
 [[ "$line" == *" client=800,600 "* ]] || fail "client area: $line"

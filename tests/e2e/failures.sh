@@ -18,13 +18,13 @@ readonly question_no="Start FullScreen?;Would You Like To Run In Fullscreen Mode
 failure_case() {
     local name=$1 code=$2 setup=$3 box caption text buttons owner icon answer line
     shift 3
-    echo "== $name"
+    scenario "$name"
     make_run_folder 'fullscreen = n\n'
     (cd "$work/run" && eval "$setup") || fail "$name: set-up failed"
     start_program
     for box in "$@"; do
         IFS=';' read -r caption text buttons owner icon answer <<<"$box"
-        line=$(probe wait "$caption" 30) || {
+        line=$(wait_shown "$caption") || {
             fail "$name: no box '$caption'"
             break
         }
@@ -33,9 +33,9 @@ failure_case() {
         expect_eq "$(field "$line" owner)" "$owner" "$name: owner of box '$caption'"
         expect_eq "$(field "$line" icon)" "$icon" "$name: icon of box '$caption'"
         answer_box "$caption" "$answer"
-        probe gone "$caption" 30 || fail "$name: box '$caption' stays after its answer"
+        wait_gone "$caption" || fail "$name: box '$caption' stays after its answer"
     done
-    expect_eq "$(wait_exit 30)" "$code" "$name: exit code"
+    expect_eq "$(wait_exit)" "$code" "$name: exit code"
     probe gone Vellicor 1 || fail "$name: a window is left"
     expect_eq "$(probe mode)" "$start_mode" "$name: display mode"
 }
@@ -68,16 +68,16 @@ failure_case "a display mode that cannot be set, and No" 1 \
     "Chyba;Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?;Yes|No;;exclamation;No" \
     "ERROR;Program se uzavrie.;OK;;error;OK"
 
-echo "== no init.txt: the question in English; No gives an 800 x 600 window"
+scenario "no init.txt: the question in English; No gives an 800 x 600 window"
 make_run_folder ''
 rm "$work/run/data/init.txt"
 start_program
 expect_box 'Start FullScreen?' "Would You Like To Run In Fullscreen Mode?" "Yes|No" question
 answer_box 'Start FullScreen?' No
-line=$(probe wait Vellicor 30) || fail "no window after No"
+line=$(wait_shown Vellicor) || fail "no window after No"
 expect_eq "$(field "$line" client)" "800,600" "client size of the built-in settings"
 focus_window Vellicor
 key_down Escape
-expect_eq "$(wait_exit 30)" 0 "exit code after Escape"
+expect_eq "$(wait_exit)" 0 "exit code after Escape"
 key_up Escape
 finish

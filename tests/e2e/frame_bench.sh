@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # frame_bench.exe as its user meets it: a --quick run from a folder holding it and data/, on the
-# session's 1024 x 768 screen, where its two windows cannot help overlapping: every line within
-# 79 columns, the GL strings first, a line per edge, the CSV and frame_bench.html beside the
-# exe, named last, and the page in a real browser. Then the full run refused on that screen
-# with its message, and the windows placed in Wine's virtual desktops, side by side and one above
-# the other, never overlapping.
+# session's 1024 x 768 screen: every line within 79 columns, the GL strings first, a line per
+# round, its own CSV and page beside the exe, named last, a full run's files left alone, and the
+# page in a real browser. Then two runs compared, llvmpipe's and softpipe's, with compare.html
+# held open once (it goes to the next free name), and the files --compare refuses; a CSV held
+# open by another program (the run goes to the next free names), a --csv folder that does not
+# exist (refused before anything is drawn), and the screens that run and those refused, in
+# Wine's virtual desktops, with the window and its title read back while it is open.
 #   frame_bench.sh BUILD   (DISPLAY, WINEPREFIX and a running wineserver come from the session)
 set -uo pipefail
 source "$(dirname "$0")/lib.sh" "${1:?build folder}"
@@ -25,7 +27,26 @@ bench_run() {
     tr -d '\r' <"$work/err.raw" >"$work/err"
 }
 
-echo "a --quick run on a 1024 x 768 screen"
+# Holds the file $1 open without sharing, as a spreadsheet holds it, until let_go.
+hold_open() {
+    rm -f "$run/release"
+    : >"$work/hold.out" # no word of an earlier holder
+    wine "$build/hold_file.exe" "$(winepath -w "$1" 2>/dev/null)" \
+        "$(winepath -w "$run/release" 2>/dev/null)" >"$work/hold.out" 2>&1 </dev/null &
+    holder=$!
+    for ((i = 0; i < 200; i++)); do
+        grep -q held "$work/hold.out" 2>/dev/null && break
+        sleep 0.05
+    done
+    grep -q held "$work/hold.out" || fail "$1 was never held: $(cat "$work/hold.out")"
+}
+let_go() {
+    touch "$run/release"
+    wait "$holder"
+}
+
+echo "a --quick run on a 1024 x 768 screen, beside a full run's files"
+for file in frame_bench.csv frame_bench.html; do echo "a full run's $file" >"$run/$file"; done
 started=$(date +%s%N)
 bench_run --quick
 echo "the run took $((($(date +%s%N) - started) / 1000000)) ms"
@@ -34,13 +55,9 @@ expect_eq "$(cat "$work/code")" 0 "exit code of frame_bench --quick"
 wide=$(cat "$work/out" "$work/err" | awk 'length > 79 { printf "%d columns: %s\n", length, $0 }')
 [ -z "$wide" ] && echo "ok: every line within 79 columns" || fail "lines wider than 79 columns:
 $wide"
-too_small="frame_bench: the screen is too small for two 800 x 600 windows that do not
-overlap. They need 1624 x 627 pixels side by side, or 808 x 1262 one above the
-other, not counting the taskbar; this screen has 1024 x 768. Set a larger
-screen resolution and run it again."
-expect_eq "$(head -n5 "$work/out")" "$too_small
---quick goes on with the windows overlapping: its figures mean nothing anyway." \
-    "the --quick run's warning of a screen too small"
+for file in frame_bench.csv frame_bench.html; do
+    expect_eq "$(cat "$run/$file")" "a full run's $file" "--quick leaves $file alone"
+done
 # Each line of $1 must match the regular expression on the same line of $2; $3 names them.
 expect_lines() {
     local got wanted i=0 bad=""
@@ -53,7 +70,7 @@ expect_lines() {
     [ -z "$bad" ] && echo "ok: $3" || fail "$3: $bad; they are:
 $1"
 }
-expect_lines "$(sed -n '6,12p' "$work/out")" "OpenGL measured, as its driver names itself:
+expect_lines "$(sed -n '1,7p' "$work/out")" "OpenGL measured, as its driver names itself:
   renderer: llvmpipe \(LLVM [0-9.]+, [0-9]+ bits\)
   vendor:   Mesa.*
   version:  [0-9.]+ \(Compatibility Profile\) Mesa [0-9.]+
@@ -61,32 +78,30 @@ This is Mesa's software renderer: the processor draws every pixel, not a
 graphics card, so the figures describe the processor\.
 Windows [0-9.]+ \([0-9.]+, build [0-9]+\), under Wine [0-9.]+; screen 1024 x 768" \
     "the GL strings first, what llvmpipe is, the Windows version and the screen"
-progress=$(grep -E '^  edge +[0-9]+ done' "$work/out")
-expected_edges=""
-for e in 1 2 4 8 16 32 64 128 256 512; do expected_edges+="$e "; done
-expect_eq "$(awk '{ printf "%s ", $2 }' <<<"$progress")" "$expected_edges" "a progress line per edge"
-grep -qxE '  edge +[0-9]+ done \( ?[0-9]+ of 10\), [0-9]+:[0-9]{2} so far, about [0-9]+:[0-9]{2} left' \
-    <<<"$progress" || fail "progress lines: $progress"
-grep -qx 'Measuring at 10 texture edges, a line after each; the start-up runs follow.' \
-    "$work/out" || fail "no line before the rounds"
+expect_lines "$(grep -A3 '^Measuring ' "$work/out")" "Measuring 1 round, each of 2 frames per variant at every one of the 10 texture
+edges, a line after each round; the start-up runs follow\. The window's title
+shows the progress too\.
+  round   1 of 1 done, [0-9]+:[0-9]{2} so far, about 0:00 left" "the line before the rounds and one after the round"
+page_path=$(winepath -w "$run/frame_bench-quick.html" 2>/dev/null </dev/null)
+expect_eq "$(tail -n3 "$work/out")" "figures written to ${page_path%.html}.csv
+The report with plots and tables, to open in a browser (double-click it):
+  $page_path" "the last lines name the quick run's own CSV and page"
+
 expect_eq "$(grep -A1 '^Beside each median' "$work/out")" "Beside each median, +-% is half its 95% interval in percent of it: the run's
 noise (? where there were too few rounds for one)." "the words on the +-% column"
 grep -qE '^    1  +[0-9.]+ +\? +[0-9.]+ +\? +[0-9.]+ +\? +[0-9.]+ +\?$' "$work/out" ||
     fail "no plain-frame row at edge 1 with a +-% of ? for each figure"
-page_path=$(winepath -w "$run/frame_bench.html" 2>/dev/null </dev/null)
-expect_eq "$(tail -n2 "$work/out")" "The report with plots and tables, to open in a browser (double-click it):
-  $page_path" "the last lines name the page"
 
 echo "the CSV and the page beside the exe"
-expect_eq "$(head -n2 "$run/frame_bench.csv" | tr -d '\r')" "measure,variant,edge,round,samples,value,low,high
+expect_eq "$(head -n2 "$run/frame_bench-quick.csv" | tr -d '\r')" "measure,variant,edge,round,samples,value,low,high
 format,frame_bench,,,,2,," "CSV header and format version"
 for variant in program reference; do
-    expect_eq "$(tr -d '\r' <"$run/frame_bench.csv" | grep -cE "^fps,$variant,[0-9]+,,[0-9]+,[0-9.]+,([0-9.]+,[0-9.]+|,)$")" 10 \
+    expect_eq "$(tr -d '\r' <"$run/frame_bench-quick.csv" | grep -cE "^fps,$variant,[0-9]+,,[0-9]+,[0-9.]+,([0-9.]+,[0-9.]+|,)$")" 10 \
         "fps rows of $variant"
-    expect_eq "$(tr -d '\r' <"$run/frame_bench.csv" | grep -cE "^fps,$variant,[0-9]+,1,[0-9]+,[0-9.]+,,$")" 10 \
+    expect_eq "$(tr -d '\r' <"$run/frame_bench-quick.csv" | grep -cE "^fps,$variant,[0-9]+,1,[0-9]+,[0-9.]+,,$")" 10 \
         "the first round's fps rows of $variant"
 done
-check_page markup "$run/frame_bench.html" "$run/frame_bench.csv" >"$work/machine" ||
+check_page markup "$run/frame_bench-quick.html" "$run/frame_bench-quick.csv" >"$work/machine" ||
     fail "the page's markup: $(cat "$work/machine")"
 expect_eq "$(sed -n 's/^GL renderer=//p' "$work/machine")" \
     "$(sed -n 's/^  renderer: //p' "$work/out")" "the page's GL renderer"
@@ -99,18 +114,18 @@ browser() {
         --hide-scrollbars "$@" 2>>"$work/chromium.log" </dev/null
 }
 sed 's|</body>|<pre id="boxes"></pre><script>for (const d of document.querySelectorAll("details")) d.open = true; const b = {}; const at = (e) => { const r = e.getBoundingClientRect(); return [r.x + scrollX, r.y + scrollY, r.width, r.height]; }; for (const s of document.querySelectorAll("svg.plot")) { b[s.id] = at(s); b[s.id + "/data"] = at(s.querySelector("g.data")); } b.page = [document.documentElement.scrollWidth, document.documentElement.scrollHeight]; document.getElementById("boxes").textContent = JSON.stringify(b);</script></body>|' \
-    "$run/frame_bench.html" >"$work/measure.html"
+    "$run/frame_bench-quick.html" >"$work/measure.html"
 browser --window-size=1280,800 --dump-dom "file://$work/measure.html" >"$work/dom.html"
 check_page boxes "$work/dom.html" >"$work/boxes" || fail "the browser's layout: $(cat "$work/boxes")"
 height=$(sed -n 's/^page [0-9]* //p' "$work/boxes")
 browser --window-size=1280,"${height:-800}" --screenshot="$work/page.png" \
-    "file://$run/frame_bench.html" >/dev/null
+    "file://$run/frame_bench-quick.html" >/dev/null
 mkdir -p "$build/screenshots"
 cp "$work/page.png" "$build/screenshots/frame_bench_page.png" 2>/dev/null
 check_page shot "$work/page.png" "$work/boxes" || fail "the page's screenshot"
 
 echo "two runs compared: the quick run under llvmpipe against one under softpipe"
-cp "$run/frame_bench.csv" "$work/llvmpipe.csv"
+cp "$run/frame_bench-quick.csv" "$work/llvmpipe.csv"
 GALLIUM_DRIVER=softpipe bench_run --quick --csv softpipe.csv
 expect_eq "$(cat "$work/code")" 0 "exit code of the softpipe run"
 grep -q '^  renderer: softpipe' "$work/out" || fail "the softpipe run drew with: $(grep renderer "$work/out")"
@@ -148,6 +163,19 @@ width=$(browser --window-size=1280,800 --dump-dom "file://$work/compare_measure.
 [ -n "$width" ] && [ "$width" -le 1280 ] && echo "ok: compare.html, every figure unfolded, fits 1280 px" ||
     fail "compare.html is ${width:-?} px wide at 1280 px"
 
+echo "--compare with its page held open: the page under the next free name"
+rm -f "$run/compare-1.html"
+hold_open "$run/compare.html"
+bench_run --compare llvmpipe.csv softpipe.csv
+let_go
+expect_eq "$(cat "$work/code")" 0 "exit code of --compare with compare.html held"
+expect_eq "$(tail -n4 "$work/out")" "frame_bench: cannot write compare.html: Sharing violation.
+It went to the next free name beside it instead: compare-1.html
+Every figure of both runs, to open in a browser:
+  compare-1.html" "the held page's reason and the next free name in the closing lines"
+grep -q 'softpipe' "$run/compare-1.html" 2>/dev/null && echo "ok: compare-1.html holds the comparison" ||
+    fail "compare-1.html does not hold the comparison"
+
 echo "--compare refuses files it cannot compare, writing nothing"
 rm -f "$run/compare.html"
 printf 'measure,variant,edge,samples,value\nfps,program,1,300,693.45\n' >"$run/old.csv"
@@ -163,50 +191,101 @@ refused data/init.txt softpipe.csv "data/init.txt: it is not a frame benchmark C
 refused llvmpipe.csv old.csv "old.csv: it is a frame benchmark CSV of format version 1, and this frame_bench reads version 2 only"
 refused llvmpipe.csv none.csv "llvmpipe.csv and none.csv share no figure measured in rounds"
 
-echo "the full run refused on the same screen"
-rm -f "$run/frame_bench.csv" "$run/frame_bench.html"
-bench_run
-expect_eq "$(cat "$work/code")" 1 "exit code of frame_bench on a screen too small"
-expect_eq "$(cat "$work/err")" "$too_small" "the refusal's message"
-expect_eq "$(cat "$work/out")" "" "standard output of the refusal"
-[ -e "$run/frame_bench.csv" ] && fail "the refused run wrote frame_bench.csv"
+echo "a CSV held open by another program, as a spreadsheet holds it"
+# held-1.csv is taken, so the next free names are held-2.csv and held-2.html.
+printf 'old\n' >"$run/held.csv"
+printf 'first\n' >"$run/held-1.csv"
+hold_open "$run/held.csv"
+bench_run --quick --csv held.csv
+let_go
+expect_eq "$(cat "$work/code")" 0 "exit code of a run whose CSV is held"
+expect_eq "$(head -n2 "$work/out")" "frame_bench: held.csv cannot be written over now: Sharing violation. If it
+still is at the end, the file goes under the next free name beside it." \
+    "the held CSV named before the run"
+tables=$(grep -n '^The plain frame (no key held)' "$work/out" | cut -d: -f1)
+refused=$(grep -n '^frame_bench: cannot write held.csv' "$work/out" | cut -d: -f1)
+[ -n "$tables" ] && [ -n "$refused" ] && [ "$tables" -lt "$refused" ] &&
+    echo "ok: the tables printed before the file that cannot be written" ||
+    fail "the tables (line ${tables:-none}) not before the refused file (line ${refused:-none})"
+expect_eq "$(tail -n5 "$work/out")" "frame_bench: cannot write held.csv: Sharing violation.
+It went to the next free name beside it instead: held-2.csv
+figures written to held-2.csv
+The report with plots and tables, to open in a browser (double-click it):
+  held-2.html" "the system's reason and the next free names in the closing lines"
+expect_eq "$(cat "$run/held.csv")" "old" "the held CSV left as it was"
+expect_eq "$(cat "$run/held-1.csv")" "first" "the taken name left as it was"
+expect_eq "$(tr -d '\r' <"$run/held-2.csv" 2>/dev/null | grep -cE '^fps,program,[0-9]+,,')" 10 \
+    "the figures in held-2.csv"
+grep -q '<p>Written by frame_bench.exe from the figures in held-2.csv, beside this page.</p>' \
+    "$run/held-2.html" 2>/dev/null && echo "ok: the page held-2.html names its CSV" ||
+    fail "held-2.html does not name held-2.csv in its footer"
 
-# Runs --quick in Wine's virtual desktop $1 of size $2 and checks the two windows' outer
-# rectangles while they are open: inside the desktop, never overlapping, placed as $3 says.
-placed() {
-    local desktop=$1 size=$2 arrangement=$3 i program="" reference=""
-    (cd "$run" && wine explorer "/desktop=$desktop,$size" "$probe_exe" run frame_bench.exe \
-        --quick --csv "$(winepath -w "$work/$desktop.csv" 2>/dev/null)" \
-        >"$work/$desktop.exit" 2>&1 </dev/null) &
+echo "a --csv folder that does not exist"
+ls -R "$run" >"$work/before"
+bench_run --quick --csv 'missing\run1.csv'
+expect_eq "$(cat "$work/code")" 2 "exit code of a run whose folder is missing"
+expect_eq "$(cat "$work/err")" "frame_bench: cannot write missing\run1.csv: the folder missing does not exist.
+Nothing was measured. Name a file in a folder that exists with --csv FILE." "the refusal's reason"
+expect_eq "$(cat "$work/out")" "" "nothing drawn or measured: no GL strings, no rounds"
+ls -R "$run" >"$work/after"
+expect_eq "$(diff "$work/before" "$work/after")" "" "nothing written"
+
+# Runs the benchmark in Wine's virtual desktop $1 of size $2 with the arguments that follow;
+# its standard output goes to $work/$1.out (the probe's exit-code line last), its standard error
+# to $work/$1.err, and the probe lines of its window, seen while it runs, to $work/$1.seen.
+in_desktop() {
+    local desktop=$1 size=$2 i
+    shift 2
+    (cd "$run" && wine explorer "/desktop=$desktop,$size" "$probe_exe" run frame_bench.exe "$@" \
+        >"$work/$desktop.out.raw" 2>"$work/$desktop.err.raw" </dev/null) &
     local pid=$!
-    for ((i = 0; i < 300; i++)); do
-        probe list "$desktop" >"$work/list" 2>/dev/null
-        program=$(grep ' caption="Vellicor" ' "$work/list" | head -n1)
-        reference=$(grep ' caption="Plain reference" ' "$work/list" | head -n1)
-        [ -n "$program" ] && [ -n "$reference" ] && break
+    : >"$work/$desktop.seen"
+    while kill -0 "$pid" 2>/dev/null; do
+        probe list "$desktop" 2>/dev/null | grep ' class="OpenGL" ' >>"$work/$desktop.seen"
         sleep 0.05
     done
     wait "$pid"
-    if [ -z "$reference" ]; then
-        fail "$desktop: the two windows never showed together"
-        return
-    fi
-    /usr/bin/python3 - "$(field "$program" rect)" "$(field "$reference" rect)" "$size" \
-        "$arrangement" <<'PY' && echo "ok: $desktop: $arrangement" || fail "$desktop: windows placed wrong"
-import sys
-p, r = ([int(v) for v in a.split(",")] for a in sys.argv[1:3])
-width, height = map(int, sys.argv[3].split("x"))
-print(f"program {p}, reference {r} in {width}x{height}")
-inside = all(w[0] >= 0 and w[1] >= 0 and w[2] <= width and w[3] <= height for w in (p, r))
-apart = p[2] <= r[0] or r[2] <= p[0] or p[3] <= r[1] or r[3] <= p[1]
-side = p[1] == r[1] and r[0] >= p[2]
-stacked = p[0] == r[0] and r[1] >= p[3]
-sys.exit(0 if inside and apart and (side if sys.argv[4] == "side by side" else stacked) else 1)
-PY
-    expect_eq "$(tr -d '\r' <"$work/$desktop.exit" | tail -n1)" 0 "$desktop: exit code"
+    tr -d '\r' <"$work/$desktop.out.raw" >"$work/$desktop.out"
+    tr -d '\r' <"$work/$desktop.err.raw" >"$work/$desktop.err"
 }
-echo "the windows placed where they fit"
-placed benchside 1700x720 "side by side"
-placed benchstacked 900x1300 "one above the other"
+
+echo "the screens that run, the window placed and titled with the progress"
+# 808 x 627 is the window with its frame: the smallest screen that runs.
+for size in 808x627 1024x768 1366x768 1280x1024; do
+    desktop=runs$size
+    in_desktop "$desktop" "$size" --rounds 2 --frames 1 \
+        --csv "$(winepath -w "$work/$desktop.csv" 2>/dev/null)"
+    expect_eq "$(tail -n1 "$work/$desktop.out")" 0 "$size: exit code of a full run"
+    [ -s "$work/$desktop.err" ] && fail "$size: standard error: $(cat "$work/$desktop.err")"
+    rects=$(while read -r line; do field "$line" rect; done <"$work/$desktop.seen" | sort -u)
+    titles=$(while read -r line; do field "$line" caption; done <"$work/$desktop.seen" |
+        grep '^frame_bench: round' | uniq)
+    /usr/bin/python3 - "$rects" "$size" <<'PY' && echo "ok: $size: the window inside the screen" ||
+import sys
+rects = [[int(v) for v in r.split(",")] for r in sys.argv[1].split()]
+width, height = map(int, sys.argv[2].split("x"))
+print(f"window at {rects} in {width}x{height}")
+sys.exit(0 if rects and all(r[0] >= 0 and r[1] >= 0 and r[2] <= width and r[3] <= height
+                            for r in rects) else 1)
+PY
+        fail "$size: the window was never seen inside the screen"
+    expect_lines "$titles" 'frame_bench: round 1 of 2
+frame_bench: round 2 of 2, about 0:[0-9]{2} left' "$size: the rounds in the window's title"
+done
+
+echo "the screens refused, below 800 x 600 and the window's frame"
+for size in 800x600 1024x600 808x626 807x627; do
+    desktop=refused$size
+    in_desktop "$desktop" "$size" --csv "$(winepath -w "$work/$desktop.csv" 2>/dev/null)"
+    expect_eq "$(cat "$work/$desktop.out")" 1 "$size: exit code, and nothing on standard output"
+    # Compared as one line: where the lines break depends on the size's digits.
+    expect_eq "$(tr '\n' ' ' <"$work/$desktop.err")" "frame_bench: the screen is too small for \
+its 800 x 600 window. With its frame the window needs 808 x 627 pixels, not counting the \
+taskbar; this screen has ${size/x/ x }. Set a larger screen resolution and run it again, or \
+run frame_bench --quick, which runs anyway but whose figures only show that it runs. " \
+        "$size: the refusal"
+    [ -e "$work/$desktop.csv" ] && fail "$size: the refused run wrote its CSV"
+    [ -s "$work/$desktop.seen" ] && fail "$size: the refused run opened its window"
+done
 
 finish

@@ -17,7 +17,7 @@ import sys
 import xml.etree.ElementTree as ET
 
 SVG = "{http://www.w3.org/2000/svg}"
-PLOTS = ["plot-ways", "plot-copy-alone", "plot-program", "plot-kinds"]
+PLOTS = ["plot-ways", "plot-copy-alone", "plot-gpu-copy", "plot-program", "plot-kinds"]
 failures = []
 
 
@@ -50,6 +50,7 @@ def markup(page_path, csv_path):
     wanted = {
         "plot-ways": variants("fps") & set(ways),
         "plot-copy-alone": variants("copy_ms") & alone,
+        "plot-gpu-copy": variants("gpu_copy_ms") & set(ways),
         "plot-program": {"program", "reference"},
         "plot-kinds": {"program", "reference"},
     }
@@ -90,7 +91,9 @@ def markup(page_path, csv_path):
             check(len(points) >= 2, f"{plot}: series {series.get('data-variant')} has {points}")
     tables = [t for t in root.iter("table") if t.get("id") != "machine"]
     cells = {c.text for t in tables for c in t.iter("td")}
-    values = {r[5] for r in rows if not r[3] and r[0] not in ("skipped", "machine", "variant", "way")}
+    values = {r[5] for r in rows
+              if not r[3] and r[0] not in ("skipped", "failed", "display_cap", "machine",
+                                           "variant", "way")}
     check(values <= cells, f"figures of the CSV missing from the tables: {sorted(values - cells)[:5]}")
     headers = " ".join(h.text or "" for t in tables for h in t.iter("th"))
     headers += " ".join(s.text or "" for s in root.iter("summary"))

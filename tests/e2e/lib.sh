@@ -1,22 +1,70 @@
 # Sourced by the end-to-end scripts: runs the real vellicor.exe under Wine on the display that
 # the test command started, reads its windows back with the probe and drives it with xdotool.
-# Usage: source lib.sh BUILD_DIR. Every wait has a generous bound and fails the test when it ends.
+# Usage: source lib.sh BUILD_DIR.
+#
+# Every wait ends at the limit of its kind below: what passing runs need here under load, with a
+# margin. E2E_WAIT_LOG=FILE appends how long each wait took to FILE, to measure them again. Once
+# a check of a scenario has failed, its later waits look once and do not wait: the program is
+# then not where the scenario expects it, and waiting would only add up the limits.
 
 set -uo pipefail
 build=$(cd "$1" && pwd)
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$top/scripts/wine_env.sh"
+source "$top/tests/e2e/wait_log.sh"
 exe="$build/vellicor.exe"
 probe_exe="$build/probe.exe"
 work=$(mktemp -d)
 program_pid=""
-failures=0
 trap 'stop_program; rm -rf "$work"' EXIT
 xset r off
 
+readonly show_limit=10 # a window or box to show after the step that brings it
+readonly gone_limit=5  # a box to go after its answer
+readonly exit_limit=10 # the program to end after its last step
+
+# Failures are kept in a file, so that a check inside $(...) counts too.
+: >"$work/failures"
+scenario_start=0
+
 fail() {
     echo "FAIL: $*" >&2
-    failures=$((failures + 1))
+    echo "$*" >>"$work/failures"
+}
+
+failure_count() {
+    wc -l <"$work/failures"
+}
+
+# Starts a scenario: prints its title; its waits are cut once one of its checks fails.
+scenario() {
+    echo "== $*"
+    scenario_start=$(failure_count)
+}
+
+# Prints how long a wait of limit $1 may take: $1, or 0 once the scenario has failed.
+limit() {
+    if [ "$(failure_count)" -gt "$scenario_start" ]; then
+        echo 0
+    else
+        echo "$1"
+    fi
+}
+
+# Runs the command until it succeeds, for at most $2 seconds (see limit), logged as kind $1.
+retry() {
+    local kind=$1 seconds start=$EPOCHREALTIME
+    seconds=$(limit "$2")
+    shift 2
+    local deadline=$((${start%.*} + seconds))
+    until "$@"; do
+        if [ "${EPOCHREALTIME%.*}" -ge "$deadline" ]; then
+            log_wait "$kind-timeout" "$start" "$@"
+            return 1
+        fi
+        sleep 0.2
+    done
+    log_wait "$kind" "$start" "$@"
 }
 
 # Makes a run folder holding data/ with the shipped files, minus those named, and init.txt
@@ -59,19 +107,14 @@ start_program_in_desktop() {
     program_pid=$!
 }
 
-# Waits up to $1 seconds for the program to end; prints its exit code, or fails.
+# Waits for the program to end (exit_limit); prints its exit code, or "timeout" and ends it.
 wait_exit() {
-    local limit=$(($1 * 10))
-    local i
-    for ((i = 0; i < limit; i++)); do
-        if [ -s "$work/exit" ]; then
-            wait "$program_pid" 2>/dev/null
-            program_pid=""
-            tr -d '\r' <"$work/exit"
-            return 0
-        fi
-        sleep 0.1
-    done
+    if retry exit "$exit_limit" test -s "$work/exit"; then
+        wait "$program_pid" 2>/dev/null
+        program_pid=""
+        tr -d '\r' <"$work/exit"
+        return 0
+    fi
     echo "timeout"
     stop_program
     return 1
@@ -96,6 +139,27 @@ probe() {
     return $code
 }
 
+# Waits for the window or box of caption $1 (of desktop $2, when given) to show (show_limit);
+# prints its probe line.
+wait_shown() {
+    local start=$EPOCHREALTIME
+    probe wait "$1" "$(limit $show_limit)" ${2:-} || {
+        log_wait shown-timeout "$start" "$1"
+        return 1
+    }
+    log_wait shown "$start" "$1"
+}
+
+# Waits for the window or box of caption $1 to go (gone_limit).
+wait_gone() {
+    local start=$EPOCHREALTIME
+    probe gone "$1" "$(limit $gone_limit)" || {
+        log_wait gone-timeout "$start" "$1"
+        return 1
+    }
+    log_wait gone "$start" "$1"
+}
+
 # Prints the value of field $2 (hwnd, class, caption, style, exstyle, rect, client, at, text,
 # buttons, owner, icon) of the probe line $1.
 field() {
@@ -118,16 +182,24 @@ expect_eq() {
     fi
 }
 
-# Waits up to 30 s for the program's X window of the exact caption $1 to be shown and gives it
+# The shown X window of the exact caption $1, or nothing.
+shown_x_window() {
+    local pattern
+    pattern=$(printf '%s' "$1" | sed 's/[][\.*^$?+(){}|]/\\&/g')
+    xdotool search --onlyvisible --name "^${pattern}\$" 2>/dev/null | head -n1
+}
+
+# Whether the X window of the exact caption $1 is shown.
+x_window_shown() {
+    [ -n "$(shown_x_window "$1")" ]
+}
+
+# Waits for the program's X window of the exact caption $1 to be shown (show_limit) and gives it
 # the focus, so that keys typed through XTEST reach it as a user's would.
 focus_window() {
-    local window="" i pattern
-    pattern=$(printf '%s' "$1" | sed 's/[][\.*^$?+(){}|]/\\&/g')
-    for ((i = 0; i < 150; i++)); do
-        window=$(xdotool search --onlyvisible --name "^${pattern}\$" 2>/dev/null | head -n1)
-        [ -n "$window" ] && break
-        sleep 0.2
-    done
+    local window
+    retry x-window "$show_limit" x_window_shown "$1"
+    window=$(shown_x_window "$1")
     if [ -z "$window" ]; then
         fail "no X window named '$1' to type into"
         return 1
@@ -146,14 +218,10 @@ key_up() {
     xdotool keyup "$1" 2>/dev/null
 }
 
-# Answers the message box of caption $1 with its button $2 ("OK", "Yes", "No"), waiting up to
-# 30 s for the box.
+# Answers the message box of caption $1 with its button $2 ("OK", "Yes", "No"), waiting for the
+# box (show_limit).
 answer_box() {
-    local i
-    for ((i = 0; i < 150; i++)); do
-        probe press "$1" "$2" >/dev/null && return 0
-        sleep 0.2
-    done
+    retry answer "$show_limit" probe press "$1" "$2" >/dev/null && return 0
     fail "no box '$1' with a button '$2'; the windows are:"
     probe list >&2
     echo "probe said: $(cat "$work/probe.err")" >&2
@@ -175,30 +243,34 @@ focus_desktop() {
 }
 
 finish() {
-    if [ "$failures" -ne 0 ]; then
-        echo "$failures check(s) failed"
+    local count
+    count=$(failure_count)
+    if [ "$count" -ne 0 ]; then
+        echo "$count check(s) failed"
         exit 1
     fi
     echo "all checks passed"
     exit 0
 }
 
-# Waits up to 30 s for a shown "Vellicor" window other than hwnd $1 (of desktop $2, when given)
-# and prints its probe line. A window is shown, and has the focus, once it has WS_VISIBLE: keys
+# Prints the probe line of a shown "Vellicor" window other than hwnd $1 (of desktop $2, when
+# given), if there is one. A window is shown, and has the focus, once it has WS_VISIBLE: keys
 # typed before then are lost.
-wait_new_window() {
-    local old=$1 desktop=${2:-} i line style
-    for ((i = 0; i < 150; i++)); do
-        while read -r line; do
-            style=$(field "$line" style)
-            if [ -n "$style" ] && ((style & 0x10000000)); then
-                echo "$line"
-                return 0
-            fi
-        done < <(probe list $desktop | grep ' caption="Vellicor" ' | grep -v "^hwnd=$old ")
-        sleep 0.2
-    done
+new_window() {
+    local old=$1 desktop=${2:-} line style
+    while read -r line; do
+        style=$(field "$line" style)
+        if [ -n "$style" ] && ((style & 0x10000000)); then
+            echo "$line"
+            return 0
+        fi
+    done < <(probe list $desktop | grep ' caption="Vellicor" ' | grep -v "^hwnd=$old ")
     return 1
+}
+
+# Waits for new_window $1 $2 (show_limit) and prints its probe line.
+wait_new_window() {
+    retry new-window "$show_limit" new_window "$@"
 }
 
 # The size of Wine's virtual desktop $1, "WxH": the display mode that Wine shows there.
@@ -207,11 +279,11 @@ desktop_size() {
         sed -n 's/.*Geometry: *//p' | head -n1
 }
 
-# Waits up to 30 s for the message box of caption $1 and checks its text $2, buttons $3 and icon
-# $4 (error, exclamation, question, information or none).
+# Waits for the message box of caption $1 (show_limit) and checks its text $2, buttons $3 and
+# icon $4 (error, exclamation, question, information or none).
 expect_box() {
     local line
-    line=$(probe wait "$1" 30) || {
+    line=$(wait_shown "$1") || {
         fail "no box '$1'"
         return 1
     }
@@ -222,7 +294,7 @@ expect_box() {
 
 # Checks that the bits of mask $2 are all set in the hexadecimal value $1.
 expect_bits() {
-    if (( ($1 & $2) == $2 )); then
+    if [ -n "$1" ] && (( ($1 & $2) == $2 )); then
         echo "ok: $3"
     else
         fail "$3: $1 lacks bits $2"

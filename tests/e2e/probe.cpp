@@ -194,9 +194,13 @@ bool IconShown(HICON icon, const std::vector<COLORREF>& screen, int width, int h
     return opaque > 0;
 }
 
+// Until when IconOf may look again (GetTickCount): the end of a wait's own limit, so that a
+// wait of limit 0 looks once, or three seconds from the start for the other commands.
+DWORD iconDeadline = GetTickCount() + 3000;
+
 // The system icon that the dialog shows. The handle of another process's icon cannot be read
 // here, so its pixels on the screen are compared with each system icon drawn by this process;
-// a dialog just shown may not be painted yet, so that is tried for up to ten seconds.
+// a dialog just shown may not be painted yet, so that is tried again until iconDeadline.
 std::string IconOf(HWND dialog) {
     HWND control = nullptr;
     EnumChildWindows(dialog, FindIconControl, reinterpret_cast<LPARAM>(&control));
@@ -214,7 +218,7 @@ std::string IconOf(HWND dialog) {
     GetWindowRect(control, &area);
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    for (;;) {
         HDC screen = GetDC(nullptr);
         const std::vector<COLORREF> shown = Pixels(screen, area.left, area.top, width, height);
         ReleaseDC(nullptr, screen);
@@ -223,9 +227,11 @@ std::string IconOf(HWND dialog) {
                 return icon.name;
             }
         }
+        if (static_cast<LONG>(GetTickCount() - iconDeadline) >= 0) {
+            return "unknown";
+        }
         Sleep(50);
     }
-    return "unknown";
 }
 
 // Escapes a line break and a quote so that one window stays on one line.
@@ -378,6 +384,7 @@ int main(int argc, char** argv) {
         const char* desktop = argc > 4 ? argv[4] : nullptr;
         const DWORD limit = static_cast<DWORD>(atof(argv[3]) * 1000);
         const DWORD start = GetTickCount();
+        iconDeadline = start + limit;
         for (;;) {
             const std::vector<HWND> found = WithCaption(argv[2], desktop);
             if (command == "wait" && !found.empty()) {

@@ -10,10 +10,10 @@ rebuilds=${REBUILDS:-20}
 hold=${HOLD_SECONDS:-3}
 warm_up=4
 
-echo "== $rebuilds rebuilds by F1, then F1 held for $hold s"
+scenario "$rebuilds rebuilds by F1, then F1 held for $hold s"
 make_run_folder 'width = 640\nheight = 480\ncolorbit = 32\nfullscreen = n\n'
 start_program_in_desktop rebuilds 1024x768
-probe wait Vellicor 30 rebuilds >/dev/null || fail "no window in the desktop"
+wait_shown Vellicor rebuilds >/dev/null || fail "no window in the desktop"
 focus_desktop rebuilds
 line=$(rebuild_times $warm_up rebuilds)
 start=$(program_usage rebuilds)
@@ -55,6 +55,6 @@ for usage in "$middle" "$end"; do
 done
 focus_desktop rebuilds
 key_down Escape
-expect_eq "$(wait_exit 30)" 0 "exit code after the rebuilds"
+expect_eq "$(wait_exit)" 0 "exit code after the rebuilds"
 key_up Escape
 finish

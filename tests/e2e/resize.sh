@@ -15,20 +15,21 @@ begin_scene_run
 
 # The probe's line for the program's window; its output goes through a file, never a pipe.
 window_line() {
-    wine "$build/probe.exe" wait Vellicor 10 >"$run/probe.out" 2>&1 </dev/null
+    wine "$build/probe.exe" wait Vellicor "$show_limit" >"$run/probe.out" 2>&1 </dev/null
     tr -d '\r' <"$run/probe.out" | grep ' caption="Vellicor" ' | head -n1
 }
 probe_do() {
     wine "$build/probe.exe" "$@" >"$run/probe.out" 2>&1 </dev/null || fail "probe $* failed"
 }
-# Waits up to 10 s for the window's line to match the pattern.
+# Waits for the window's line to match the pattern (show_limit).
 wait_line() {
-    local tries
-    for ((tries = 0; tries < 50; tries++)); do
-        window_line | grep -q -- "$1" && return 0
+    local start=$EPOCHREALTIME
+    until window_line | grep -q -- "$1"; do
+        [ "${EPOCHREALTIME%.*}" -lt $((${start%.*} + show_limit)) ] ||
+            fail "$2: the window is $(window_line)"
         sleep 0.2
     done
-    fail "$2: the window is $(window_line)"
+    log_wait line "$start" "$1"
 }
 minimised() { (($(window_line | sed -n 's/.* style=\(0x[0-9a-f]*\).*/\1/p') & 0x20000000)); }
 checking() { echo "checking: $1"; }
@@ -37,7 +38,7 @@ alive() { kill -0 "$program_pid" 2>/dev/null || fail "the program ended $1"; }
 cp -r "$top/data" "$run/data"
 printf 'width = 800\nheight = 600\ncolorbit = 16\nfullscreen = n\n' >"$run/data/init.txt"
 program_start "$run"
-wait_for 30 cube
+wait_for 10 cube
 
 # Wine keeps a sized window's client at least 1 pixel high; the minimised window below has a
 # client of 0 x 0, which its WM_SIZE reports.
@@ -49,7 +50,7 @@ alive "with a client of no height"
 probe_do client Vellicor 800 600
 wait_line ' client=800,600 ' "no client of 800 x 600 after height 0"
 checking "the picture back after the low client"
-wait_for 30 cube
+wait_for 10 cube
 shot resized
 checking "frames drawn after the low client"
 wait_for 10 turned "$shots/resized.png"
@@ -77,7 +78,7 @@ minimised && fail "the window did not come back"
 wait_line ' client=800,600 ' "not its size after the restore"
 xdotool windowactivate --sync "$program_window" >/dev/null 2>&1 || true
 checking "the picture back after the restore"
-wait_for 30 cube
+wait_for 10 cube
 shot restored
 checking "frames drawn again after the restore: active again"
 wait_for 10 turned "$shots/restored.png"

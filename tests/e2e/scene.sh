@@ -20,7 +20,7 @@ printf 'width = 800\nheight = 600\ncolorbit = 16\nfullscreen = n\nlanguage = 0\n
 program_start "$run"
 
 echo "start: the cube with the globe, and the three rows"
-wait_for 30 cube
+wait_for 10 cube
 wait_for 10 text 2 0 0 "256."
 shot start
 check cube "$shots/start.png" || fail "no cube with the globe"
@@ -65,6 +65,8 @@ shot size32
 check text "$shots/size32.png" 2 0 0 "32." || fail "the size stays after the key"
 
 echo "L: lighting off and on again, seen on the cube's faces"
+# The waits for a face turned away from the light, and the one below for a turn from the first
+# pose, are bounded by the cube's motion: it spins 9 degrees a second, a turn in 40 s.
 wait_for 60 lighting on
 shot lit
 press_until l 10 lighting off
@@ -99,7 +101,7 @@ answer_box 'Chyba pri inicializacii grafickeho rezimu' OK
 answer_box Chyba Yes
 wait_window "$old_window"
 xdotool keyup F1
-wait_for 30 cube
+wait_for 10 cube
 cp "$shots/poll.png" "$shots/after_f1.png"
 check crop "$shots/.before_root.png" "$old_x" "$old_y" "$shots/before_f1.png"
 check text "$shots/after_f1.png" 2 0 0 "32." || fail "texture size after F1"

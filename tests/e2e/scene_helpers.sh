@@ -7,6 +7,13 @@
 #   check WHAT ARGS...   pixel checks of a saved shot (see the python below)
 #   wait_for SECONDS WHAT ARGS... repeats a fresh shot "poll" and its check WHAT until it passes
 
+source "$(dirname "${BASH_SOURCE[0]}")/wait_log.sh"
+
+# The limits of the waits, what passing runs need here under load with a margin (see
+# wait_log.sh); a check that waits for a picture gives its own.
+readonly show_limit=10 # a window or box to show after the step that brings it
+readonly exit_limit=10 # the program to end after Escape
+
 program_pid=""
 program_window=""
 client_x=0
@@ -40,17 +47,17 @@ find_window() {
 
 # Waits until a window named "Vellicor" other than $1 shows, and takes its client origin.
 wait_window() {
-    local old=${1:-} tries=0 id=""
+    local old=${1:-} id="" start=$EPOCHREALTIME
     while :; do
         id=$(find_window)
         if [ -n "$id" ] && [ "$id" != "$old" ] && xwininfo -id "$id" 2>/dev/null |
             grep -q 'IsViewable'; then
             break
         fi
-        tries=$((tries + 1))
-        [ $tries -le 600 ] || fail "no program window"
+        [ "${EPOCHREALTIME%.*}" -lt $((${start%.*} + show_limit)) ] || fail "no program window"
         sleep 0.1
     done
+    log_wait window "$start" "$old"
     program_window=$id
     client_x=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print $4}')
     client_y=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ {print $4}')
@@ -71,25 +78,22 @@ viewable_window() {
 # Waits for the message box CAPTION and presses its button BUTTON through the probe, which
 # does not depend on which window has the focus; then waits for the box to go.
 answer_box() {
-    local box="" tries=0
+    local box="" start=$EPOCHREALTIME
+    local deadline=$((${start%.*} + show_limit))
     while [ -z "$box" ]; do
         box=$(viewable_window "$1")
-        tries=$((tries + 1))
-        [ $tries -le 300 ] || fail "no box '$1'"
+        [ "${EPOCHREALTIME%.*}" -lt "$deadline" ] || fail "no box '$1'"
         [ -n "$box" ] || sleep 0.1
     done
-    tries=0
     until wine "$build/probe.exe" press "$1" "$2" >/dev/null 2>&1 </dev/null; do
-        tries=$((tries + 1))
-        [ $tries -le 100 ] || fail "no button '$2' in box '$1'"
+        [ "${EPOCHREALTIME%.*}" -lt "$deadline" ] || fail "no button '$2' in box '$1'"
         sleep 0.1
     done
-    tries=0
     while [ "$(viewable_window "$1")" = "$box" ]; do
-        tries=$((tries + 1))
-        [ $tries -le 300 ] || fail "box '$1' stays after $2"
+        [ "${EPOCHREALTIME%.*}" -lt "$deadline" ] || fail "box '$1' stays after $2"
         sleep 0.1
     done
+    log_wait answer "$start" "$1"
 }
 
 program_start() {
@@ -104,10 +108,9 @@ program_stop() {
     xdotool windowactivate --sync "$program_window" >/dev/null 2>&1 || true
     # Held until the program has gone, for the same reason as press_until.
     xdotool keydown Escape
-    local tries=0
+    local start=$EPOCHREALTIME
     while kill -0 "$program_pid" 2>/dev/null; do
-        tries=$((tries + 1))
-        if [ $tries -gt 300 ]; then
+        if [ "${EPOCHREALTIME%.*}" -ge $((${start%.*} + exit_limit)) ]; then
             kill "$program_pid" 2>/dev/null
             program_pid=""
             fail "the program did not end on Escape"
@@ -116,6 +119,7 @@ program_stop() {
     done
     wait "$program_pid"
     local code=$?
+    log_wait exit "$start"
     xdotool keyup Escape
     program_pid=""
     [ $code -eq 0 ] || fail "exit code $code after Escape"
@@ -141,13 +145,14 @@ shot() {
 wait_for() {
     local limit=$1 what=$2
     shift 2
-    local start=$SECONDS
+    local start=$EPOCHREALTIME
     while :; do
         shot poll
         if check "$what" "$shots/poll.png" "$@" >"$shots/.check.log" 2>&1; then
+            log_wait picture "$start" "$what" "$@"
             return 0
         fi
-        [ $((SECONDS - start)) -lt "$limit" ] || {
+        [ "${EPOCHREALTIME%.*}" -lt $((${start%.*} + limit)) ] || {
             cat "$shots/.check.log" >&2
             fail "gave up waiting for: $what $*"
         }

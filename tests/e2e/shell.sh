@@ -18,32 +18,32 @@ expect_windowed() {
 }
 
 english_question_and_close_button() {
-    echo "== the question in English, answered No; the close button ends with 0"
+    scenario "the question in English, answered No; the close button ends with 0"
     make_run_folder 'width = 800\nheight = 600\nfullscreen = m\nlanguage = 0\n'
     start_program
     expect_box 'Start FullScreen?' "Would You Like To Run In Fullscreen Mode?" "Yes|No" question
     answer_box 'Start FullScreen?' No
-    line=$(probe wait Vellicor 30) || fail "no window after No"
+    line=$(wait_shown Vellicor) || fail "no window after No"
     expect_windowed "$line" "window after No"
     expect_eq "$(field "$line" class)" "OpenGL" "window class"
     # Alt+F4 is the close button's request; it arrives as a message, not through the key table.
     focus_window Vellicor && xdotool key alt+F4
-    expect_eq "$(wait_exit 30)" 0 "exit code after the close button"
+    expect_eq "$(wait_exit)" 0 "exit code after the close button"
 
 }
 
 slovak_question_and_escape() {
-    echo "== the question in Slovak; Escape ends with 0"
+    scenario "the question in Slovak; Escape ends with 0"
     make_run_folder 'fullscreen = m\nlanguage = 1\n'
     start_program
-    line=$(probe wait 'Nastavenie obrazovky (pocas behu pomocou F1)' 30) || fail "no Slovak question"
+    line=$(wait_shown 'Nastavenie obrazovky (pocas behu pomocou F1)') || fail "no Slovak question"
     expect_eq "$(field "$line" text)" "Cela obrazovka?" "Slovak question text"
     expect_eq "$(field "$line" icon)" question "Slovak question icon"
     answer_box 'Nastavenie obrazovky (pocas behu pomocou F1)' No
-    probe wait Vellicor 30 >/dev/null || fail "no window after the Slovak No"
+    wait_shown Vellicor >/dev/null || fail "no window after the Slovak No"
     focus_window Vellicor
     key_down Escape
-    expect_eq "$(wait_exit 30)" 0 "exit code after Escape"
+    expect_eq "$(wait_exit)" 0 "exit code after Escape"
     key_up Escape
 
 }
@@ -53,14 +53,14 @@ slovak_question_and_escape() {
 utf16_settings_file() {
     local order
     for order in LE BE; do
-        echo "== init.txt saved as UTF-16 $order with its byte-order mark: a 640 x 480 window, no box"
+        scenario "init.txt saved as UTF-16 $order with its byte-order mark: a 640 x 480 window, no box"
         make_run_folder ''
         {
             if [ "$order" = LE ]; then printf '\377\376'; else printf '\376\377'; fi
             printf 'width = 640\r\nheight = 480\r\nfullscreen = n\r\n' | iconv -f ASCII -t "UTF-16$order"
         } >"$work/run/data/init.txt"
         start_program
-        line=$(probe wait Vellicor 30) || {
+        line=$(wait_shown Vellicor) || {
             fail "UTF-16 $order: no window; the windows are: $(probe list)"
             stop_program
             continue
@@ -70,13 +70,13 @@ utf16_settings_file() {
         expect_eq "$(probe list | grep -c 'class="#32770"')" 0 "UTF-16 $order: message boxes"
         focus_window Vellicor
         key_down Escape
-        expect_eq "$(wait_exit 30)" 0 "UTF-16 $order: exit code after Escape"
+        expect_eq "$(wait_exit)" 0 "UTF-16 $order: exit code after Escape"
         key_up Escape
     done
 }
 
 bad_mode_yes() {
-    echo "== a mode the display cannot take: the message, the question, Yes goes on in a window"
+    scenario "a mode the display cannot take: the message, the question, Yes goes on in a window"
     make_run_folder 'width = 800\nheight = 600\ncolorbit = 16\nfullscreen = y\n'
     start_program
     expect_box 'Chyba pri inicializacii grafickeho rezimu' "The graphics mode is not supported." OK error
@@ -84,51 +84,51 @@ bad_mode_yes() {
     expect_box Chyba "Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?" "Yes|No" \
         exclamation
     answer_box Chyba Yes
-    line=$(probe wait Vellicor 30) || fail "no window after Yes"
+    line=$(wait_shown Vellicor) || fail "no window after Yes"
     expect_windowed "$line" "window after Yes"
     focus_window Vellicor
     key_down Escape
-    expect_eq "$(wait_exit 30)" 0 "exit code after Escape"
+    expect_eq "$(wait_exit)" 0 "exit code after Escape"
     key_up Escape
 
 }
 
 bad_mode_no() {
-    echo "== the same, No ends the program with \"Program se uzavrie.\" and exit code 1"
+    scenario "the same, No ends the program with \"Program se uzavrie.\" and exit code 1"
     make_run_folder 'width = 800\nheight = 600\ncolorbit = 16\nfullscreen = y\n'
     start_program
-    probe wait 'Chyba pri inicializacii grafickeho rezimu' 30 >/dev/null || fail "no mode message"
+    wait_shown 'Chyba pri inicializacii grafickeho rezimu' >/dev/null || fail "no mode message"
     answer_box 'Chyba pri inicializacii grafickeho rezimu' OK
-    probe wait Chyba 30 >/dev/null || fail "no go-on question"
+    wait_shown Chyba >/dev/null || fail "no go-on question"
     answer_box Chyba No
-    line=$(probe wait ERROR 30) || fail "no closing message"
+    line=$(wait_shown ERROR) || fail "no closing message"
     expect_eq "$(field "$line" text)" "Program se uzavrie." "closing message"
     expect_eq "$(field "$line" icon)" error "closing message icon"
     answer_box ERROR OK
-    expect_eq "$(wait_exit 30)" 1 "exit code after No"
+    expect_eq "$(wait_exit)" 1 "exit code after No"
     probe gone Vellicor 1 || fail "a window is left after No"
 
 }
 
 scene_failure() {
-    echo "== a scene that cannot be built: the loader's box, then the scene's, exit code 1"
+    scenario "a scene that cannot be built: the loader's box, then the scene's, exit code 1"
     make_run_folder 'fullscreen = n\n' earth.bmp
     start_program
-    line=$(probe wait data/earth.bmp 30) || fail "no loader box"
+    line=$(wait_shown data/earth.bmp) || fail "no loader box"
     expect_eq "$(field "$line" text)" "Chyba načítania obrázka." "loader box text"
     expect_eq "$(field "$line" icon)" error "loader box icon"
     answer_box data/earth.bmp OK
-    line=$(probe wait ERROR 30) || fail "no scene box"
+    line=$(wait_shown ERROR) || fail "no scene box"
     expect_eq "$(field "$line" text)" "Chyba pri vytvarani sceny." "scene box text"
     expect_eq "$(field "$line" icon)" exclamation "scene box icon"
     probe gone Vellicor 1 || fail "the window is still there while the scene box shows"
     answer_box ERROR OK
-    expect_eq "$(wait_exit 30)" 1 "exit code after a failed scene"
+    expect_eq "$(wait_exit)" 1 "exit code after a failed scene"
 
 }
 
 desktop_f1() {
-    echo "== F1 in Wine's virtual desktop: fullscreen at the configured size and back"
+    scenario "F1 in Wine's virtual desktop: fullscreen at the configured size and back"
     make_run_folder 'width = 800\nheight = 600\ncolorbit = 32\nfullscreen = n\n'
     start_program_in_desktop f1desk 1024x768
     first=$(wait_new_window none f1desk) || fail "no window in the desktop"
@@ -147,13 +147,13 @@ desktop_f1() {
     expect_windowed "$third" "window after F1 again"
     expect_eq "$(desktop_size f1desk)" "1024x768" "display mode back"
     key_down Escape
-    expect_eq "$(wait_exit 30)" 0 "exit code after Escape in the desktop"
+    expect_eq "$(wait_exit)" 0 "exit code after Escape in the desktop"
     key_up Escape
 
 }
 
 desktop_fullscreen_start() {
-    echo "== starting fullscreen in the desktop at the configured size; Escape ends it"
+    scenario "starting fullscreen in the desktop at the configured size; Escape ends it"
     make_run_folder 'width = 640\nheight = 480\ncolorbit = 32\nfullscreen = y\n'
     start_program_in_desktop startdesk 1024x768
     line=$(wait_new_window none startdesk) || fail "no fullscreen window"
@@ -161,7 +161,7 @@ desktop_fullscreen_start() {
     expect_eq "$(desktop_size startdesk)" "640x480" "display mode of the configured size"
     focus_desktop startdesk
     key_down Escape
-    expect_eq "$(wait_exit 30)" 0 "exit code after Escape in fullscreen"
+    expect_eq "$(wait_exit)" 0 "exit code after Escape in fullscreen"
     key_up Escape
 }
 

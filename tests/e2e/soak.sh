@@ -8,10 +8,10 @@ source "$(dirname "$0")/lib.sh" "$1"
 seconds=${SOAK_SECONDS:-600}
 keys=(0 1 2 3 4 5 6 7 8 9 l ctrl+l p t h)
 
-echo "== $seconds s of random keys"
+scenario "$seconds s of random keys"
 make_run_folder 'width = 800\nheight = 600\ncolorbit = 32\nfullscreen = n\n'
 start_program
-line=$(probe wait Vellicor 30) || fail "no window"
+line=$(wait_shown Vellicor) || fail "no window"
 focus_window Vellicor
 RANDOM=${SOAK_SEED:-1}
 presses=0
@@ -61,6 +61,6 @@ PY
 cp "$work/b.png" "$1/soak-final.png"
 focus_window Vellicor
 key_down Escape
-expect_eq "$(wait_exit 30)" 0 "exit code after the run"
+expect_eq "$(wait_exit)" 0 "exit code after the run"
 key_up Escape
 finish

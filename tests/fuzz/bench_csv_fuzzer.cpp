@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_csv.h"
+#include "bench/report/bench_csv.h"
 #include "bench/report/round_figures.h"
 #include "tests/fuzz/fuzz_support.h"
 

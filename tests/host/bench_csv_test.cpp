@@ -1,13 +1,14 @@
 // The frame benchmark's CSV and the figures it holds: rows written and read back alike, the same
 // file as a spreadsheet saves it again, the files it refuses with their reasons, and every
 // figure formed from its rounds, ratios round by round.
-#include "bench/bench_csv.h"
+#include "bench/report/bench_csv.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "bench/report/answers.h"
 #include "bench/report/round_figures.h"
 
 namespace {
@@ -105,6 +106,8 @@ TEST(RoundFigures, TakesEachBlocksMedianAsARoundAndPairsRatiosRoundByRound) {
                       variant("reference", {4, 4, 4, 2, 2, 2}, {4, 4, 4, 4, 4, 4}),
                       variant("program-help", {5, 5, 5, 5, 5, 5}, {5, 5, 5, 5, 5, 5}),
                       variant("reference-help", {10, 10, 10, 10, 10, 10}, {5, 5, 5, 5, 5, 5})};
+    // The card's clock timed the reference's copy at edge 2 only.
+    input.variants[1].gpuMs = {{}, {0.5, 0.1, 0.2, 0.3, 0.3, 0.9}};
     input.kinds = {{"plain", 0, 1}, {"help", 2, 3}};
     input.ways = {1};
     const std::vector<Figure> figures = RoundFigures(input);
@@ -118,6 +121,9 @@ TEST(RoundFigures, TakesEachBlocksMedianAsARoundAndPairsRatiosRoundByRound) {
     EXPECT_EQ(rounds("frame_ms", "program", 1), (Rounds{2, 4}));
     EXPECT_EQ(rounds("fps", "program", 1), (Rounds{500, 250}));
     EXPECT_EQ(rounds("copy_ms", "program", 2), (Rounds{1, 4}));
+    EXPECT_EQ(rounds("gpu_copy_ms", "reference", 2), (Rounds{0.2, 0.3}));
+    EXPECT_EQ(FindFigure(figures, "gpu_copy_ms", "reference", 1), nullptr);
+    EXPECT_EQ(FindFigure(figures, "gpu_copy_ms", "program", 2), nullptr);
     // Round by round: 4 / 2 and 2 / 4; the ratio of the medians (3 / 3) would be 1.
     EXPECT_EQ(rounds("fps_ratio", "program", 1), (Rounds{2, 0.5}));
     EXPECT_EQ(rounds("fps_ratio", "program", 2), (Rounds{2, 0.5}));
@@ -136,4 +142,24 @@ TEST(RoundFigures, TakesEachBlocksMedianAsARoundAndPairsRatiosRoundByRound) {
         }
         EXPECT_NEAR(b->interval.median, f.interval.median, 1e-3) << f.measure << " " << f.variant;
     }
+}
+
+TEST(FastestWaySentence, NamesTheFastestWayAndSaysWhenTheProgramsOwnWasNotTimed) {
+    const auto around = [](double fps) {
+        std::vector<double> rounds;
+        for (int i = 0; i < 12; ++i) {
+            rounds.push_back(fps * (1.0 + 0.01 * ((i * 7) % 5 - 2)));
+        }
+        return rounds;
+    };
+    const std::vector<WayWords> ways = {
+        {"reference", "glCopyTexImage2D"}, {"blit", "a blit"}, {"pbo", "a pixel buffer"}};
+    const std::vector<Figure> timed = {MakeFigure("fps", "blit", 256, around(500), 2),
+                                       MakeFigure("fps", "pbo", 256, around(300), 2)};
+    const std::string at = "At the program's default texture edge of 256, ";
+    // The program's own way failed on the card: the others are still compared.
+    EXPECT_EQ(FastestWaySentence(timed, ways, 256),
+              at + "the fastest way on this machine was blit, a blit; glCopyTexImage2D, the "
+                   "program's way, was not timed.");
+    EXPECT_EQ(FastestWaySentence({}, ways, 256), at + "no way of copying was measured.");
 }

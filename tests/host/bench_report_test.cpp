@@ -7,15 +7,16 @@
 
 #include <gtest/gtest.h>
 
-#include "bench/bench_csv.h"
-#include "bench/html_report.h"
-#include "bench/software_renderer.h"
-#include "bench/svg_plot.h"
+#include "bench/common/software_renderer.h"
+#include "bench/report/bench_csv.h"
+#include "bench/report/html_report.h"
+#include "bench/report/svg_plot.h"
+#include "tests/fixtures/scratch_folder.h"
 
 namespace {
 
-std::string WriteFile(const std::string& name, const std::string& text) {
-    const std::string path = testing::TempDir() + name;
+// Writes the text to the file and returns its path.
+std::string WriteFile(const std::string& path, const std::string& text) {
     FILE* out = fopen(path.c_str(), "wb");
     EXPECT_NE(out, nullptr);
     if (out != nullptr) {
@@ -23,17 +24,6 @@ std::string WriteFile(const std::string& name, const std::string& text) {
         fclose(out);
     }
     return path;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::string text;
-    if (FILE* in = fopen(path.c_str(), "rb")) {
-        for (int c; (c = fgetc(in)) != EOF;) {
-            text += static_cast<char>(c);
-        }
-        fclose(in);
-    }
-    return text;
 }
 
 } // namespace
@@ -50,9 +40,9 @@ TEST(LinePlotSvg, EscapesTheSeriesNames) {
 }
 
 TEST(ReportPage, PlotsTheWaysAndEscapesEveryTextOfTheCsv) {
-    const std::string folder = testing::TempDir();
+    const ScratchFolder scratch;
     const std::string csv = WriteFile(
-        "frame_bench.csv",
+        scratch.Path("frame_bench.csv"),
         std::string(benchCsvHeader) +
             "\nformat,frame_bench,,,,2,,\n"
             "way,reference,,,,glCopyTexImage2D,,\nway,blit,,,,glBlitFramebuffer <into> it,,\n"
@@ -66,9 +56,8 @@ TEST(ReportPage, PlotsTheWaysAndEscapesEveryTextOfTheCsv) {
     MachineDescription machine;
     machine.renderer = "R<&>\"'";
     machine.vendor = "GDI Generic";
-    ASSERT_TRUE(ReportPage(csv, machine));
-    EXPECT_EQ(ReportPagePath(csv), folder + "frame_bench.html");
-    const std::string page = ReadFile(folder + "frame_bench.html");
+    std::string page;
+    ASSERT_TRUE(ReportPageHtml(csv, "results\\run<1>.csv", machine, &page));
     const size_t ways = page.find("id=\"plot-ways\"");
     ASSERT_NE(ways, std::string::npos);
     EXPECT_NE(page.find("data-variant=\"blit\"", ways), std::string::npos);
@@ -79,8 +68,23 @@ TEST(ReportPage, PlotsTheWaysAndEscapesEveryTextOfTheCsv) {
     EXPECT_EQ(page.find("<script"), std::string::npos);
     EXPECT_NE(page.find("<li>pixel-buffer: the context has no &lt;pixel buffer&gt; objects</li>"),
               std::string::npos);
-    remove(csv.c_str());
-    remove((folder + "frame_bench.html").c_str());
+    // The footer names the CSV as it was given.
+    EXPECT_NE(page.find("from the figures in results\\run&lt;1&gt;.csv, beside this page."),
+              std::string::npos);
+}
+
+TEST(ReportPage, IsNamedForItsCsvBesideIt) {
+    const char* const cases[][2] = {
+        {"frame_bench.csv", "frame_bench.html"},
+        {"frame_bench-quick.csv", "frame_bench-quick.html"},
+        {"results\\run1.csv", "results\\run1.html"},
+        {"Z:\\runs\\run1", "Z:\\runs\\run1.html"},
+        {"runs.old/run1", "runs.old/run1.html"},
+        {"C:run.2.csv", "C:run.2.html"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReportPagePath(c[0]), c[1]) << c[0];
+    }
 }
 
 TEST(SoftwareNote, NamesWindowsOwnOpenGlAndMesasSoftwareAndNothingElse) {

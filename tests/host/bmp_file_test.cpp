@@ -1,7 +1,6 @@
 #include "resources/bmp_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "tests/fixtures/bmp_builder.h"
+#include "tests/fixtures/scratch_folder.h"
 #include "tests/host/bmp_status_printer.h"
 
 namespace fs = std::filesystem;
@@ -23,24 +23,17 @@ Bytes ReadAll(const fs::path& path) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A scratch file in the temporary folder, removed at the end of the test; named by the process
-// too, so that two test runs on one machine do not write the same file.
+// A scratch file in a folder of the test's own, removed at the end of the test.
 class ScratchFile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        path =
-            fs::temp_directory_path() /
-            ("vellicor-bmp-" + std::to_string(getpid()) + "-" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".bmp");
-    }
-    void TearDown() override { fs::remove(path); }
     void Write(const Bytes& bytes) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));
     }
-    BmpStatus Read(RgbImage** image) { return ReadBmpFile(path.string().c_str(), image); }
-    fs::path path;
+    BmpStatus Read(RgbImage** image) { return ReadBmpFile(path.c_str(), image); }
+    ScratchFolder scratch;
+    std::string path = scratch.Path("picture.bmp");
 };
 
 TEST(BmpMessage, TheFourTexts) {
@@ -67,8 +60,7 @@ TEST_F(ScratchFile, MissingAndEmptyFilesFailToOpen) {
     EXPECT_EQ(image, nullptr);
     EXPECT_EQ(ReadBmpFile(nullptr, &image), BmpStatus::OpenFailed);
     // A folder opens here, with a length that means nothing, and gives no bytes.
-    EXPECT_EQ(ReadBmpFile(fs::temp_directory_path().string().c_str(), &image),
-              BmpStatus::OpenFailed);
+    EXPECT_EQ(ReadBmpFile(scratch.path().string().c_str(), &image), BmpStatus::OpenFailed);
     EXPECT_EQ(image, nullptr);
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/scratch_folder.h"
+
 namespace {
 
 // A CSV of one run: its renderer, and per figure a value per round.
@@ -27,8 +29,8 @@ std::string RunCsv(const std::string& renderer,
     return CsvText(rows);
 }
 
-std::string Write(const std::string& name, const std::string& text) {
-    const std::string path = testing::TempDir() + name;
+std::string Write(const ScratchFolder& scratch, const std::string& name, const std::string& text) {
+    const std::string path = scratch.Path(name);
     FILE* out = fopen(path.c_str(), "wb");
     EXPECT_NE(out, nullptr);
     if (out != nullptr) {
@@ -49,15 +51,17 @@ std::vector<double> Around(double value) {
 } // namespace
 
 TEST(CompareRuns, GivesAVerdictOnlyBeyondTheNoiseAndNamesBothMachines) {
-    const std::string a = Write("compare_a.csv", RunCsv("llvmpipe (LLVM 15.0.6, 256 bits)",
-                                                        {{"kind_program_fps,plain", Around(500)},
-                                                         {"rows_ms,reference", Around(0.1)},
-                                                         {"kind_ratio,plain", Around(1.0)},
-                                                         {"fps,only-in-a", Around(1.0)}}));
-    const std::string b =
-        Write("compare_b.csv", RunCsv("softpipe <&>", {{"kind_program_fps,plain", Around(100)},
-                                                       {"rows_ms,reference", Around(0.2)},
-                                                       {"kind_ratio,plain", Around(1.001)}}));
+    const ScratchFolder scratch;
+    const std::string a =
+        Write(scratch, "compare_a.csv",
+              RunCsv("llvmpipe (LLVM 15.0.6, 256 bits)", {{"kind_program_fps,plain", Around(500)},
+                                                          {"rows_ms,reference", Around(0.1)},
+                                                          {"kind_ratio,plain", Around(1.0)},
+                                                          {"fps,only-in-a", Around(1.0)}}));
+    const std::string b = Write(scratch, "compare_b.csv",
+                                RunCsv("softpipe <&>", {{"kind_program_fps,plain", Around(100)},
+                                                        {"rows_ms,reference", Around(0.2)},
+                                                        {"kind_ratio,plain", Around(1.001)}}));
     Comparison comparison;
     std::string why;
     ASSERT_TRUE(CompareRuns(a, b, &comparison, &why)) << why;
@@ -83,15 +87,17 @@ TEST(CompareRuns, GivesAVerdictOnlyBeyondTheNoiseAndNamesBothMachines) {
 }
 
 TEST(CompareRuns, RefusesFilesItCannotCompareNamingTheFileAndWhy) {
-    const std::string run = Write("compare_run.csv", RunCsv("r", {{"fps,program", Around(1)}}));
-    const std::string other = Write("compare_other.csv", RunCsv("r", {{"fps,blit", Around(1)}}));
-    const std::string text = Write("compare_text.csv", "just some text\n");
+    const ScratchFolder scratch;
+    const std::string run =
+        Write(scratch, "compare_run.csv", RunCsv("r", {{"fps,program", Around(1)}}));
+    const std::string other =
+        Write(scratch, "compare_other.csv", RunCsv("r", {{"fps,blit", Around(1)}}));
+    const std::string text = Write(scratch, "compare_text.csv", "just some text\n");
     const struct {
         std::string a, b, why;
     } table[] = {
         {text, run, text + ": it is not a frame benchmark CSV"},
-        {run, testing::TempDir() + "missing.csv",
-         testing::TempDir() + "missing.csv: it cannot be opened"},
+        {run, scratch.Path("missing.csv"), scratch.Path("missing.csv") + ": it cannot be opened"},
         {run, other, run + " and " + other + " share no figure measured in rounds"},
     };
     for (const auto& row : table) {

@@ -7,7 +7,8 @@ Usage: include_layers_test.py SOURCE_DIR
 The product: app -> scene -> resources -> common. Since each folder may include only its own
 rank and those below, no two folders can include each other, directly or through a third.
 Once the benchmark is split into rooms (bench/measure exists): frame_bench.cpp -> report ->
-measure -> common, where bench/common may include any product folder and decode stands alone.
+measure -> common, each room may include the product's folders, and decode stands beside them
+on common alone; only frame_bench.* stands at the top of bench/.
 """
 
 import os
@@ -28,7 +29,7 @@ BENCH_ROOMS = {
     "bench/report": {"bench/report", "bench/measure", "bench/common"} | PRODUCT_FOLDERS,
     "bench/measure": {"bench/measure", "bench/common"} | PRODUCT_FOLDERS,
     "bench/common": {"bench/common"} | PRODUCT_FOLDERS,
-    "bench/decode": {"bench/decode"} | PRODUCT_FOLDERS,
+    "bench/decode": {"bench/decode", "bench/common"} | PRODUCT_FOLDERS,
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
@@ -80,6 +81,11 @@ def main():
         rules.update(BENCH_ROOMS)
     missing = [folder for folder in PRODUCT if not os.path.isdir(os.path.join(top, folder))]
     offences = check(top, rules)
+    if "bench" in rules:
+        # Only the run itself stands at the top of bench/; every other source lives in a room.
+        for name in sorted(os.listdir(os.path.join(top, "bench"))):
+            if name.endswith((".h", ".cpp")) and not name.startswith("frame_bench."):
+                offences.append(f"bench/{name}: in no room of bench/")
     for folder in missing:
         print(f"{folder}/: folder missing")
     for offence in offences:

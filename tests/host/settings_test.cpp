@@ -1,7 +1,6 @@
 #include "app/settings.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
@@ -11,27 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/scratch_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-// Runs LoadSettings in a fresh folder whose data/init.txt holds content (or no file at all); the
-// folder is named by the process, so that two test runs on one machine do not share it.
+// Runs LoadSettings in a folder of the test's own whose data/init.txt holds content (or no file
+// at all).
 class SettingsFile : public ::testing::Test {
   protected:
     void SetUp() override {
-        previous = fs::current_path();
-        folder = fs::temp_directory_path() /
-                 ("vellicor-settings-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder / "data");
-        fs::current_path(folder);
+        fs::create_directories(scratch.path() / "data");
+        scratch.Enter();
         DisplaySettings = DisplaySettingsRecord();
-    }
-    void TearDown() override {
-        fs::current_path(previous);
-        fs::remove_all(folder);
     }
     bool Load(const std::string& content) {
         FILE* file = fopen("data/init.txt", "wb");
@@ -39,8 +31,7 @@ class SettingsFile : public ::testing::Test {
         fclose(file);
         return LoadSettings();
     }
-    fs::path previous;
-    fs::path folder;
+    ScratchFolder scratch;
 };
 
 // The text as Notepad saves it as "Unicode" (little-endian) or "Unicode big endian": a byte-order

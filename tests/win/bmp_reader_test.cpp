@@ -6,10 +6,11 @@
 #include <cstring>
 #include <string>
 
+#include "common/platform.h"
 #include "tests/win/bmp_scratch.h"
 #include "tests/win/message_recorder.h"
 
-// After windows.h (through the scratch folder's header): FSCTL_SET_SPARSE.
+// After windows.h: FSCTL_SET_SPARSE.
 #include <winioctl.h>
 
 namespace {

@@ -1,36 +1,26 @@
-// A folder of its own in the temporary folder for files a test writes; removed at the end.
+// Files a test writes, in a folder of the test's own; removed at the end.
 #pragma once
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "common/platform.h"
 #include "tests/fixtures/bmp_builder.h"
+#include "tests/fixtures/scratch_folder.h"
 
 class BmpScratch {
   public:
-    BmpScratch() {
-        folder = std::filesystem::temp_directory_path() /
-                 ("vellicor-res-" + std::to_string(GetCurrentProcessId()));
-        std::filesystem::create_directories(folder);
-    }
-    ~BmpScratch() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
     // Writes the bytes to a file of that name and returns its path.
     std::string Write(const std::string& name, const Bytes& bytes) const {
-        const std::filesystem::path path = folder / name;
+        const std::string path = folder.Path(name);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));
-        return path.string();
+        return path;
     }
-    std::string Path(const std::string& name) const { return (folder / name).string(); }
+    std::string Path(const std::string& name) const { return folder.Path(name); }
 
   private:
-    std::filesystem::path folder;
+    ScratchFolder folder;
 };
 
 // A bottom-up 24-bit picture whose pixel (x, y) holds red x * 20 + 10, green y * 30 + 5 and

@@ -1,13 +1,17 @@
 // The frame benchmark's ways of copying the globe into a texture, under a real context: each must
-// give the texels glCopyTexImage2D gives from the same frame, or its figures compare unlike work.
+// give the texels glCopyTexImage2D gives from the same frame, or its figures compare unlike work;
+// a way made to fail must be caught; and the card's clock must time every copy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "bench/copy_ways.h"
-#include "bench/plain_reference.h"
+#include "bench/measure/card_clock.h"
+#include "bench/measure/copy_ways.h"
+#include "bench/measure/plain_reference.h"
+#include "bench/measure/way_checks.h"
 
 namespace {
 
@@ -23,41 +27,6 @@ const NamedWay others[] = {
     {CopyWay::ReadPixels, "glReadPixels and glTexSubImage2D"},
     {CopyWay::PixelBuffer, "pixel buffer object"},
 };
-
-// The texture the way makes of one frame at the given edge, every frame from the same angles.
-std::vector<unsigned char> CopiedTexels(PlainReference* r, CopyWay way, int edge) {
-    r->spin = 37.0f;
-    r->tilt = 21.0f;
-    double copySeconds = 0.0;
-    DrawReferenceFrame(r, {way, false}, edge, &copySeconds);
-    std::vector<unsigned char> texels(3 * static_cast<size_t>(edge) * static_cast<size_t>(edge));
-    glBindTexture(GL_TEXTURE_2D, CopiedTexture(r->ways, way));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
-    return texels;
-}
-
-struct Differences {
-    int count = 0;
-    std::string first; // where the first one is, and its texels
-};
-
-Differences Compare(const std::vector<unsigned char>& got,
-                    const std::vector<unsigned char>& expected, int edge) {
-    Differences d;
-    for (size_t texel = 0; texel < got.size() / 3; ++texel) {
-        const unsigned char* a = &got[3 * texel];
-        const unsigned char* b = &expected[3 * texel];
-        if ((a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) && d.count++ == 0) {
-            char text[120];
-            snprintf(text, sizeof text, "the first at (%d, %d): %d %d %d against %d %d %d",
-                     static_cast<int>(texel) % edge, static_cast<int>(texel) / edge, a[0], a[1],
-                     a[2], b[0], b[1], b[2]);
-            d.first = text;
-        }
-    }
-    return d;
-}
 
 TEST(CopyWays, EveryWayGivesTheTexelsOfGlCopyTexImage2D) {
     PlainReference reference;
@@ -76,20 +45,80 @@ TEST(CopyWays, EveryWayGivesTheTexelsOfGlCopyTexImage2D) {
                 ADD_FAILURE() << other.name << ": " << missing;
                 continue;
             }
-            const Differences d =
-                Compare(CopiedTexels(&reference, other.way, edge), expected, edge);
+            const TexelDifferences d =
+                CompareTexels(CopiedTexels(&reference, other.way, edge), expected, edge);
             const std::string where = other.name + std::string(" at edge ") + std::to_string(edge) +
                                       ": " + std::to_string(d.count) + " of " +
                                       std::to_string(edge * edge) + " texels differ; " + d.first;
+            EXPECT_LE(d.count, AllowedDifferences(other.way, edge)) << where;
             if (other.way == CopyWay::Framebuffer) {
-                // It draws the globe again into buffers of its own instead of copying it: a few
-                // texels on the globe's rim come out otherwise, never a row's worth.
-                EXPECT_LT(d.count, edge) << where;
                 printf("%s\n", where.c_str());
-            } else {
-                EXPECT_EQ(d.count, 0) << where;
             }
+            // The check the benchmark runs on the user's card says the same.
+            EXPECT_EQ(CheckWayTexels(&reference, other.way, edge), "") << where;
         }
+    }
+    CloseReference(&reference);
+}
+
+// The test's break of each way is caught by the check the benchmark runs before timing it.
+TEST(CopyWays, AWayMadeToFailIsCaughtWithItsReason) {
+    const struct {
+        CopyWay way;
+        const char* reason;
+    } cases[] = {
+        {CopyWay::Framebuffer,
+         "its framebuffer is incomplete at edge 64 (GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT)"},
+        {CopyWay::PixelBuffer, "GL_INVALID_ENUM after its first frame at edge 64"},
+        {CopyWay::Blit, "GL_INVALID_ENUM after its first frame at edge 64"},
+    };
+    for (const auto& c : cases) {
+        PlainReference reference;
+        ASSERT_TRUE(OpenReference(&reference, 0, 0)) << "the reference's window did not open";
+        brokenCopyWay = static_cast<int>(c.way);
+        EXPECT_EQ(CheckWayTexels(&reference, c.way, 64), c.reason) << "way " << int(c.way);
+        brokenCopyWay = copyWayCount;
+        CloseReference(&reference);
+    }
+}
+
+// Every way's copy has a time on the card's clock, read a frame later, and a 512 x 512 square
+// takes the card longer than a single texel. The copies are timed alone (glFinish before), and
+// the shortest of each edge's frames compared: what else the card's clock counts only adds.
+TEST(CardClock, TimesEveryCopyingWay) {
+    PlainReference reference;
+    ASSERT_TRUE(OpenReference(&reference, 0, 0)) << "the reference's window did not open";
+    ASSERT_EQ(CardClockMissing(), nullptr) << "Mesa here has timer queries";
+    const NamedWay copying[] = {{CopyWay::TexImage, "glCopyTexImage2D"},
+                                {CopyWay::TexSubImage, "glCopyTexSubImage2D"},
+                                {CopyWay::Blit, "glBlitFramebuffer"},
+                                {CopyWay::ReadPixels, "glReadPixels"},
+                                {CopyWay::PixelBuffer, "pixel buffer object"}};
+    constexpr int frames = 15;
+    for (const NamedWay& way : copying) {
+        double shortestMs[2] = {};
+        for (const int edge : {1, 512}) {
+            std::vector<double> times;
+            reference.cardTimes = &times;
+            for (int i = 0; i < frames; ++i) {
+                double copySeconds = 0.0;
+                DrawReferenceFrame(&reference, {way.way, true}, edge, &copySeconds);
+            }
+            reference.cardTimes = nullptr;
+            EXPECT_LT(times.size(), static_cast<size_t>(frames))
+                << way.name << ": read before the card could have finished the last copy";
+            CollectCardTimes(&reference.clock, true);
+            ASSERT_EQ(times.size(), static_cast<size_t>(frames)) << way.name << " at edge " << edge;
+            for (const double ms : times) {
+                EXPECT_GT(ms, 0.0) << way.name << " at edge " << edge;
+            }
+            shortestMs[edge == 1 ? 0 : 1] = *std::min_element(times.begin(), times.end());
+        }
+        printf("%s on the card: at least %.3f ms at edge 1, %.3f ms at edge 512\n", way.name,
+               shortestMs[0], shortestMs[1]);
+        EXPECT_GT(shortestMs[1], shortestMs[0])
+            << way.name << ": at least " << shortestMs[1] << " ms at edge 512, " << shortestMs[0]
+            << " ms at edge 1";
     }
     CloseReference(&reference);
 }

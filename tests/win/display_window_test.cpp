@@ -12,6 +12,7 @@
 #include "app/settings.h"
 #include "app/window_procedure.h"
 #include "scene/scene.h"
+#include "tests/fixtures/scratch_folder.h"
 #include "tests/win/icon_pixels.h"
 #include "tests/win/message_recorder.h"
 
@@ -281,6 +282,25 @@ TEST_F(DisplayWindowTest, SmallIconIsTheSixteenPixelImageOfTheProgramIcon) {
     Close();
 }
 
+// Icon 103 is loaded once a run: a load at every opening would be a new icon each F1, which the
+// class never destroys. So every opening gives the class the same small icon, still an icon.
+TEST_F(DisplayWindowTest, EveryOpeningOfARunGivesTheClassTheSameSmallIcon) {
+    std::vector<HICON> icons;
+    for (bool fullscreen : {false, true, false}) {
+        ASSERT_TRUE(OpenDisplayWindow("Vellicor", 800, 600, 16, fullscreen));
+        icons.push_back(
+            reinterpret_cast<HICON>(GetClassLongPtrA(DisplayWindow.window, GCLP_HICONSM)));
+        Close();
+    }
+    ICONINFO info = {};
+    ASSERT_TRUE(GetIconInfo(icons[0], &info)) << "the first opening's small icon";
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    for (size_t i = 1; i < icons.size(); ++i) {
+        EXPECT_EQ(icons[i], icons[0]) << "opening " << i + 1 << " loaded icon 103 again";
+    }
+}
+
 TEST_F(DisplayWindowTest, FullscreenOpeningAsksForTheModeAndGivesItBackAtTheClosing) {
     ASSERT_TRUE(OpenDisplayWindow("Vellicor", 640, 480, 32, true));
     EXPECT_TRUE(DisplaySettings.fullscreen);
@@ -474,15 +494,12 @@ TEST_F(DisplayWindowTest, EveryOpeningOfARunAsksForTheSamePixelFormat) {
 
 TEST_F(DisplayWindowTest, FailedSceneIsDeletedThenTheWindowClosedThenTheMessageShown) {
     // A folder without data/ makes the scene fail for real.
-    char previous[MAX_PATH];
-    GetCurrentDirectoryA(MAX_PATH, previous);
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    SetCurrentDirectoryA(temp);
-
     sceneAtRelease = false;
-    EXPECT_FALSE(OpenDisplayWindow("Vellicor", 800, 600, 16, true));
-    SetCurrentDirectoryA(previous);
+    {
+        ScratchFolder empty;
+        empty.Enter();
+        EXPECT_FALSE(OpenDisplayWindow("Vellicor", 800, 600, 16, true));
+    }
     EXPECT_FALSE(sceneAtRelease) << "the failed Scene is deleted while its context is current";
 
     ASSERT_GE(messages.boxes().size(), 2u);
@@ -585,34 +602,21 @@ TEST_F(DisplayWindowTest, EveryPictureThatCannotBeLoadedEndsTheOpeningWithNothin
          "Failed to open DIB file data/font.bmp.\n"},
         {"glyph sheet of 46000 x 15000 pixels", "font.bmp", hugeRle, "Out of memory."},
     };
-    char previous[MAX_PATH];
-    GetCurrentDirectoryA(MAX_PATH, previous);
-    const std::string source = std::string(previous) + "\\data\\";
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    const std::string folder = std::string(temp) + "vellicor-opening";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         messages.Clear();
         sceneInitFailed = 0;
-        CreateDirectoryA(folder.c_str(), nullptr);
-        CreateDirectoryA((folder + "\\data").c_str(), nullptr);
-        for (const char* name : {"earth.bmp", "font.bmp"}) {
-            const std::string to = folder + "\\data\\" + name;
-            DeleteFileA(to.c_str());
-            if (std::string(name) != c.file) {
-                ASSERT_TRUE(CopyFileA((source + name).c_str(), to.c_str(), FALSE));
-            } else if (c.readerText != nullptr) {
-                FILE* file = fopen(to.c_str(), "wb");
-                ASSERT_NE(file, nullptr);
-                fwrite(c.bytes.data(), 1, c.bytes.size(), file);
-                fclose(file);
-            }
+        ScratchFolder scratch;
+        scratch.AddDataFiles({std::string(c.file) == "earth.bmp" ? "font.bmp" : "earth.bmp"});
+        if (c.readerText != nullptr) {
+            FILE* file = fopen(scratch.Path("data/" + std::string(c.file)).c_str(), "wb");
+            ASSERT_NE(file, nullptr);
+            fwrite(c.bytes.data(), 1, c.bytes.size(), file);
+            fclose(file);
         }
-        SetCurrentDirectoryA(folder.c_str());
+        scratch.Enter();
         DisplaySettings.fullscreen = false;
         EXPECT_FALSE(OpenDisplayWindow("Vellicor", 800, 600, 16, false));
-        SetCurrentDirectoryA(previous);
 
         const std::string path = std::string("data/") + c.file;
         std::vector<RecordedBox> expected;

@@ -10,6 +10,7 @@
 #include "app/window_procedure.h"
 #include "resources/bitmap_font.h"
 #include "scene/sphere.h"
+#include "tests/win/gl_call_recorder.h"
 #include "tests/win/stepped_counter.h"
 
 namespace {
@@ -172,6 +173,21 @@ TEST_F(SceneTest, GlobePassClearsTheWholeBuffer) {
         EXPECT_EQ(missed, 0) << "pixels outside the square that the globe pass did not clear to "
                                 "(0, 0, 0.4) and depth 1, first at "
                              << firstMissed % 800 << "," << firstMissed / 800;
+    }
+}
+
+// Every frame's globe pass sends the globe in immediate mode, the calls of DrawSphere(10, 10, 20)
+// and nothing else before the copy: on the first frame and on every one after it.
+TEST_F(SceneTest, EveryFrameSendsTheGlobeInImmediateModeBeforeTheCopy) {
+    MakeScene();
+    const std::vector<GlCall> globe = ImmediateSphereCalls(10, 10, 20);
+    for (int frame = 1; frame <= 3; ++frame) {
+        GlCallRecorder recorder;
+        scene->DrawFrame();
+        const std::vector<GlCall> globePass = recorder.Before("glCopyTexImage2D");
+        ASSERT_LT(globePass.size(), recorder.calls().size())
+            << "frame " << frame << " made no copy";
+        EXPECT_TRUE(SameCalls(globePass, globe)) << "frame " << frame << "'s globe pass";
     }
 }
 

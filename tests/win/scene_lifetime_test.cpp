@@ -2,15 +2,13 @@
 // with new, and no texture or display list it makes, outlives it.
 #include "tests/win/scene_fixture.h"
 
-#include <filesystem>
 #include <string>
 
 #include "app/display_window.h"
 #include "app/settings.h"
 #include "app/window_procedure.h"
+#include "tests/fixtures/scratch_folder.h"
 #include "tests/win/allocation_counter.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -49,7 +47,7 @@ using SceneLifetime = SceneTest;
 TEST_F(SceneLifetime, RepeatedScenesLeaveNoAllocationAndNoGlName) {
     struct Case {
         const char* name;
-        std::vector<const char*> files; // the data files the scene finds
+        std::vector<std::string> files; // the data files the scene finds
         bool ready;
     };
     const Case cases[] = {
@@ -57,16 +55,11 @@ TEST_F(SceneLifetime, RepeatedScenesLeaveNoAllocationAndNoGlName) {
         {"glyph sheet missing", {"earth.bmp"}, false},
         {"globe picture missing", {"font.bmp"}, false},
     };
-    const fs::path source = fs::current_path();
-    const fs::path folder = fs::temp_directory_path() / "vellicor-scene-lifetime";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(folder);
-        fs::create_directories(folder / "data");
-        for (const char* file : c.files) {
-            fs::copy_file(source / "data" / file, folder / "data" / file);
-        }
-        fs::current_path(folder);
+        ScratchFolder scratch;
+        scratch.AddDataFiles(c.files);
+        scratch.Enter();
         // The first scene may leave lasting state behind (the runtime's, the recorder's buffer).
         EXPECT_EQ(SceneCycle(messages), c.ready);
         const long allocations = LiveAllocations();
@@ -77,9 +70,7 @@ TEST_F(SceneLifetime, RepeatedScenesLeaveNoAllocationAndNoGlName) {
         EXPECT_EQ(LiveAllocations(), allocations) << "allocations outlive the scenes";
         EXPECT_EQ(LiveGlNames(), names) << "textures or lists outlive the scenes";
         EXPECT_EQ(names, 0) << "textures or lists outlive the first scene";
-        fs::current_path(source);
     }
-    fs::remove_all(folder);
 }
 
 } // namespace

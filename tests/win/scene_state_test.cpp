@@ -2,14 +2,12 @@
 #include "tests/win/scene_fixture.h"
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 #include "app/settings.h"
 #include "app/window_procedure.h"
 #include "resources/bitmap_font.h"
-
-namespace fs = std::filesystem;
+#include "tests/fixtures/scratch_folder.h"
 
 namespace {
 
@@ -315,28 +313,12 @@ TEST_F(SceneTest, AnglesAdvanceAndSurviveANewScene) {
 // Runs the scene from a folder whose data/ lacks one file.
 class SceneWithMissingFile : public SceneTest {
   protected:
-    void Without(const char* missing) {
-        previous = fs::current_path();
-        folder = fs::temp_directory_path() / ("vellicor-scene-" + std::string(missing));
-        fs::remove_all(folder);
-        fs::create_directories(folder / "data");
-        for (const char* name : {"earth.bmp", "font.bmp"}) {
-            if (std::string(name) != missing) {
-                fs::copy_file(previous / "data" / name, folder / "data" / name);
-            }
-        }
-        fs::current_path(folder);
+    void Without(const std::string& missing) {
+        scratch.AddDataFiles({missing == "earth.bmp" ? "font.bmp" : "earth.bmp"});
+        scratch.Enter();
         scene = new Scene();
     }
-    void TearDown() override {
-        SceneTest::TearDown();
-        if (!folder.empty()) {
-            fs::current_path(previous);
-            fs::remove_all(folder);
-        }
-    }
-    fs::path previous;
-    fs::path folder;
+    ScratchFolder scratch;
 };
 
 TEST_F(SceneWithMissingFile, NoGlobeMeansNoFontAndNoState) {

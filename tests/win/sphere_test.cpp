@@ -4,6 +4,7 @@
 
 #include "scene/sphere.h"
 #include "scene/sphere_mesh.h"
+#include "tests/win/gl_call_recorder.h"
 #include "tests/win/gl_context.h"
 
 namespace {
@@ -82,6 +83,22 @@ TEST(Sphere, EveryCallDrawsTheMeshOfItsOwnArguments) {
         }
         previous = expected;
         last = &c;
+    }
+}
+
+// Sent in immediate mode on every call, from the kept mesh too: a glBegin(GL_TRIANGLE_STRIP) and
+// glEnd a strip, the mesh's normal, texture coordinate and position a vertex, and no vertex
+// array or display list.
+TEST(Sphere, EveryCallSendsTheMeshInImmediateMode) {
+    GlContext context;
+    ASSERT_TRUE(context.ok());
+    const std::vector<GlCall> expected = ImmediateSphereCalls(10, 10, 20);
+    ASSERT_EQ(expected.size(), 2 * 10 * (2 + 3 * 2 * (20 + 1))) << "20 strips of 42 vertices";
+    DrawSphere(6, 4, 7); // so that the first call below computes its mesh and the next keeps it
+    for (const char* call : {"computing the mesh", "keeping the mesh"}) {
+        GlCallRecorder recorder;
+        DrawSphere(10, 10, 20);
+        EXPECT_TRUE(SameCalls(recorder.calls(), expected)) << "DrawSphere " << call;
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/display_window.h"
 #include "app/settings.h"
+#include "tests/fixtures/scratch_folder.h"
 #include "tests/win/message_recorder.h"
 
 namespace {
@@ -72,13 +73,8 @@ const Case cases[] = {
 class StartUpTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char temp[MAX_PATH] = {};
-        GetTempPathA(MAX_PATH, temp);
-        folder = std::string(temp) + "vellicor-start-" + std::to_string(GetCurrentProcessId());
-        CreateDirectoryA(folder.c_str(), nullptr);
-        CreateDirectoryA((folder + "\\data").c_str(), nullptr);
-        GetCurrentDirectoryA(MAX_PATH, previous);
-        ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
+        scratch.AddDataFiles({});
+        scratch.Enter();
         recorder = &messages;
         realWindowCalls = windowCalls;
         windowCalls.createWindowEx = RecordOpening;
@@ -88,10 +84,6 @@ class StartUpTest : public ::testing::Test {
         windowCalls = realWindowCalls;
         changeDisplaySettings = ChangeDisplaySettingsA;
         recorder = nullptr;
-        DeleteFileA("data\\init.txt");
-        SetCurrentDirectoryA(previous);
-        RemoveDirectoryA((folder + "\\data").c_str());
-        RemoveDirectoryA(folder.c_str());
         DisplaySettings = DisplaySettingsRecord();
         DisplayWindow = DisplayWindowRecord();
     }
@@ -106,8 +98,7 @@ class StartUpTest : public ::testing::Test {
     }
     MessageRecorder messages;
     WindowCallsRecord realWindowCalls = {};
-    std::string folder;
-    char previous[MAX_PATH] = {};
+    ScratchFolder scratch;
 };
 
 // The file with its line ends spelt out, for the failure message.

@@ -1,0 +1,324 @@
+#include "bench/report/bench_tables.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "bench/common/allocation_counter.h"
+#include "bench/report/answers.h"
+#include "bench/report/figures.h"
+
+namespace {
+
+constexpr size_t consoleWidth = 79; // a Windows console is 80 wide and wraps at the 80th
+constexpr int defaultEdgeIndex = 8; // the program starts at an edge of 256
+
+// Prints prefix and text, wrapped at spaces within the console's width, each further line
+// indented as far as the prefix reaches.
+void Wrapped(const std::string& prefix, const std::string& text) {
+    std::string line = prefix;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const std::string word = text.substr(start, end - start);
+        const bool first = line.size() == prefix.size();
+        if (!first && line.size() + 1 + word.size() > consoleWidth) {
+            printf("%s\n", line.c_str());
+            line = std::string(prefix.size(), ' ') + word;
+        } else {
+            line += (first ? "" : " ") + word;
+        }
+        start = end + 1;
+    }
+    printf("%s\n", line.c_str());
+}
+
+// A sentence of plain words, formatted like printf and wrapped.
+void Say(const char* format, ...) {
+    char text[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    Wrapped("", text);
+}
+
+void Item(const char* name, const char* words) {
+    char prefix[32];
+    snprintf(prefix, sizeof prefix, "  %-19s", name);
+    Wrapped(prefix, words);
+}
+
+std::vector<WayWords> WaysInWords() {
+    std::vector<WayWords> ways;
+    for (const CopyWayName& way : copyWayNames) {
+        ways.push_back({way.name, way.how});
+    }
+    return ways;
+}
+
+// The figure's median, or 0 where it was not measured.
+double MedianOf(const std::vector<Figure>& figures, const char* measure, const std::string& variant,
+                int edge) {
+    const Figure* f = FindFigure(figures, measure, variant, edge);
+    return f == nullptr ? 0.0 : f->interval.median;
+}
+
+// A median and its "+-%" beside it in a column of 7 + 5 characters: "  512.3  2.1", "-" where
+// the figure was not measured and "?" where it has too few rounds for an interval.
+std::string Cell(const Figure* f, const char* format) {
+    char text[64];
+    if (f == nullptr) {
+        snprintf(text, sizeof text, " %6s %4s", "-", "");
+        return text;
+    }
+    char value[32];
+    snprintf(value, sizeof value, format, f->interval.median);
+    const double noise = NoisePercent(f->interval);
+    char spread[16];
+    if (!f->interval.sure) {
+        snprintf(spread, sizeof spread, "?");
+    } else {
+        snprintf(spread, sizeof spread,
+                 noise < 10.0     ? "%.1f"
+                 : noise < 1000.0 ? "%.0f"
+                                  : ">999",
+                 noise);
+    }
+    snprintf(text, sizeof text, " %6s %4s", value, spread);
+    return text;
+}
+
+std::string CellOf(const std::vector<Figure>& figures, const char* measure,
+                   const std::string& variant, int edge, const char* format) {
+    return Cell(FindFigure(figures, measure, variant, edge), format);
+}
+
+// The kind whose program / reference frame-rate ratio is the lowest.
+int WorstKind(const std::vector<Figure>& figures) {
+    int worst = 0;
+    for (int k = 1; k < kindCount; ++k) {
+        if (MedianOf(figures, "kind_ratio", kinds[k].name, 0) <
+            MedianOf(figures, "kind_ratio", kinds[worst].name, 0)) {
+            worst = k;
+        }
+    }
+    return worst;
+}
+
+// "NAME failed on this card: REASON" for every way that failed, and "NAME skipped: REASON" for
+// every way the context lacks.
+void SayWaysNotTimed(const Results& r) {
+    for (int w = 0; w < copyWayCount; ++w) {
+        if (r.missing[w] != nullptr) {
+            Say("%s skipped: %s", copyWayNames[w].name, r.missing[w]);
+        } else if (!r.failed[w].empty()) {
+            Say("%s failed on this card, so it was not timed: %s", copyWayNames[w].name,
+                r.failed[w].c_str());
+        }
+    }
+}
+
+const char spreadWords[] =
+    "Beside each median, +-% is half its 95% interval in percent of it: the run's noise "
+    "(? where there were too few rounds for one).";
+
+// One row per edge, one column per way of copying, each with its +-%; "-" for a way skipped.
+void WayTable(const std::vector<Figure>& figures, bool alone, const char* measure,
+              const char* format) {
+    printf("%5s", "edge");
+    for (const CopyWayName& way : copyWayNames) {
+        printf(" %11s", way.name);
+    }
+    printf("\n%5s", "");
+    for (int w = 0; w < copyWayCount; ++w) {
+        printf(" %6s %4s", measure[0] == 'f' ? "fps" : "ms", "+-%");
+    }
+    printf("\n");
+    for (int e = 0; e < edgeCount; ++e) {
+        printf("%5d", 1 << e);
+        for (int w = 0; w < copyWayCount; ++w) {
+            printf("%s", CellOf(figures, measure, VariantName(CopyVariant(WayAt(w), alone)), 1 << e,
+                                format)
+                             .c_str());
+        }
+        printf("\n");
+    }
+}
+
+void PrintPlainFrame(const std::vector<Figure>& f) {
+    Say("\nThe plain frame (no key held), drawn by the program and by a plain reference "
+        "doing the same work: frames per second, higher is faster; a ratio above 1 means "
+        "the program is faster. The empty frame only clears and swaps: no frame can be "
+        "faster. edge: the side of the copied square in pixels. Medians over the rounds.");
+    Say("%s", spreadWords);
+    printf("%5s %11s %11s %11s %11s\n", "edge", "program", "reference", "ratio", "empty");
+    printf("%5s %6s %4s %6s %4s %6s %4s %6s %4s\n", "", "fps", "+-%", "fps", "+-%", "", "+-%",
+           "fps", "+-%");
+    for (int e = 0; e < edgeCount; ++e) {
+        printf("%5d%s%s%s%s\n", 1 << e, CellOf(f, "fps", "program", 1 << e, "%.1f").c_str(),
+               CellOf(f, "fps", "reference", 1 << e, "%.1f").c_str(),
+               CellOf(f, "fps_ratio", "program", 1 << e, "%.3f").c_str(),
+               CellOf(f, "fps", "empty", 1 << e, "%.0f").c_str());
+    }
+    Say("\nThe time each says its copy of the picture into the texture took, in "
+        "milliseconds, lower is faster; a copy ratio near 1 means both time the same work.");
+    printf("%5s %11s %11s %11s\n", "edge", "program", "reference", "ratio");
+    printf("%5s %6s %4s %6s %4s %6s %4s\n", "", "ms", "+-%", "ms", "+-%", "", "+-%");
+    for (int e = 0; e < edgeCount; ++e) {
+        printf("%5d%s%s%s\n", 1 << e, CellOf(f, "copy_ms", "program", 1 << e, "%.3f").c_str(),
+               CellOf(f, "copy_ms", "reference", 1 << e, "%.3f").c_str(),
+               CellOf(f, "copy_ratio", "program", 1 << e, "%.3f").c_str());
+    }
+}
+
+void PrintWays(const Results& r, const std::vector<Figure>& f) {
+    Say("\nSix ways of bringing the picture into the texture, each drawing the reference's "
+        "plain frame: frames per second, higher is faster. Columns: reference is "
+        "glCopyTexImage2D, the program's way; subimage glCopyTexSubImage2D; framebuffer a "
+        "framebuffer object; blit glBlitFramebuffer; readpixels glReadPixels and "
+        "glTexSubImage2D; pbo the same through a pixel buffer object.");
+    WayTable(f, false, "fps", "%.1f");
+    Say("\nHow long each way's copy took as the program times it (it also waits for the "
+        "globe to be drawn), in milliseconds, lower is faster. The framebuffer way has no "
+        "copy: its time is the switch back to the window. Its frames gain twice: no copy, and "
+        "its globe pass clears only the texture's square, where the others clear the whole "
+        "window.");
+    WayTable(f, false, "copy_ms", "%.3f");
+    Say("\nWhat the copy alone costs: the same ways with the drawing finished before the "
+        "clock starts and the copy finished before it stops (glFinish before the copy, outside "
+        "the timing, and after it, inside), in milliseconds, lower is faster.");
+    WayTable(f, true, "copy_ms", "%.3f");
+    if (r.cardClockMissing != nullptr) {
+        Say("\nThe copy on the card's own clock was not measured: %s.", r.cardClockMissing);
+    } else {
+        Say("\nHow long each way's copy took on the card's own clock (timer queries), in "
+            "milliseconds, lower is faster: the work of the copy itself as the graphics card does "
+            "it, without the waiting that the processor's clock sees.");
+        WayTable(f, false, "gpu_copy_ms", "%.3f");
+    }
+    SayWaysNotTimed(r);
+}
+
+void PrintKinds(const std::vector<Figure>& f) {
+    Say("\nEvery kind of frame a user can ask for, drawn by the program and by the reference: "
+        "frames per second, higher is faster; ratio is program over reference, above 1 means "
+        "the program is faster; worst edge is that ratio at the texture edge where it is "
+        "lowest; of plain is the program's rate over its own plain frame's. In each round the "
+        "median over the 10 texture edges, then the median over the rounds.");
+    printf("%-12s %11s %11s %11s %11s %11s\n", "kind", "program", "reference", "ratio",
+           "worst edge", "of plain");
+    printf("%-12s %6s %4s %6s %4s %6s %4s %6s %4s %6s %4s\n", "", "fps", "+-%", "fps", "+-%", "",
+           "+-%", "", "+-%", "", "+-%");
+    for (const FrameKind& kind : kinds) {
+        printf("%-12s%s%s%s%s%s\n", kind.name,
+               CellOf(f, "kind_program_fps", kind.name, 0, "%.1f").c_str(),
+               CellOf(f, "kind_reference_fps", kind.name, 0, "%.1f").c_str(),
+               CellOf(f, "kind_ratio", kind.name, 0, "%.3f").c_str(),
+               CellOf(f, "kind_worst_edge_ratio", kind.name, 0, "%.3f").c_str(),
+               CellOf(f, "kind_of_plain", kind.name, 0, "%.3f").c_str());
+    }
+    const Figure* rows = FindFigure(f, "rows_ms", "reference", 0);
+    if (rows != nullptr) {
+        Say("The three statistics rows cost the reference %s ms a frame (its plain frame "
+            "against the same without them).",
+            WithInterval(rows->interval, 3).c_str());
+    }
+}
+
+void PrintStartAndHeap(const Results& r) {
+    const double startProgram = Median(r.startUps.program);
+    const double startReference = Median(r.startUps.reference);
+    const double rebuildProgram = Median(r.rebuilds.program);
+    const double rebuildReference = Median(r.rebuilds.reference);
+    Say("\nHow long it takes until the first picture is shown, in milliseconds, lower is "
+        "faster: from starting the process, and after F1 rebuilds the window. A ratio below 1 "
+        "means the program is faster. Medians of a few runs each, too few for an interval.");
+    printf("%-28s %9s %9s %7s\n", "ms", "program", "reference", "ratio");
+    printf("%-28s %9.1f %9.1f %7.3f\n", "process start to first swap", startProgram, startReference,
+           startProgram / startReference);
+    printf("%-28s %9.1f %9.1f %7.3f\n", "F1 rebuild to first swap", rebuildProgram,
+           rebuildReference, rebuildProgram / rebuildReference);
+    const Allocations ofProgram = AllocationsOf(r, true);
+    const Allocations ofReference = AllocationsOf(r, false);
+    Say("\nHow often a frame asks the system for memory (heap allocations per frame, every "
+        "kind, over %llu frames each); 0 is best.",
+        static_cast<unsigned long long>(ofProgram.frames));
+    printf("  operator new:                program %.4f, reference %.4f\n",
+           PerFrame(ofProgram.newCalls, ofProgram.frames),
+           PerFrame(ofReference.newCalls, ofReference.frames));
+    if (CAllocationsCounted()) {
+        printf("  malloc, calloc and realloc:  program %.4f, reference %.4f\n",
+               PerFrame(ofProgram.cCalls, ofProgram.frames),
+               PerFrame(ofReference.cCalls, ofReference.frames));
+        printf("  (%llu while the program's window opened)\n",
+               static_cast<unsigned long long>(r.openingCCalls));
+    } else {
+        printf("  malloc, calloc and realloc:  not counted in this build\n");
+    }
+}
+
+} // namespace
+
+void PrintDisplayWait(const DisplayWait& wait) {
+    Wrapped("waits for the display: ", DisplayWaitWords(wait));
+}
+
+void PrintWhatIsMeasured(const Results& r, int frames, bool quick) {
+    Say("What is measured, in one 800 x 600 window that each draws into through a rendering "
+        "context of its own, in turns of %d frames:",
+        frames);
+    Item("program", "the program's own scene and frame code, drawing as vellicor.exe draws");
+    Item("reference", "the same GL work written out plainly: the yardstick the program is "
+                      "held to");
+    Item("empty", PeerWords(empty));
+    Item("no rows", PeerWords(noRows));
+    Say("Ways of bringing the globe's picture into the cube's texture, each drawn by the "
+        "reference:");
+    for (const CopyWayName& way : copyWayNames) {
+        Item(way.name, way.words);
+    }
+    Item("...-finish", "the same way with glFinish before the copy, outside its timing, and "
+                       "after it, inside: what the copy alone costs (finish: "
+                       "glCopyTexImage2D's)");
+    Say("Kinds of frame, each drawn by the program and the reference:");
+    for (const FrameKind& kind : kinds) {
+        Item(kind.name, kind.words);
+    }
+    SayWaysNotTimed(r);
+    if (r.cardClockMissing != nullptr) {
+        Say("The copy on the card's own clock is not measured: %s.", r.cardClockMissing);
+    }
+    if (quick) {
+        Say("--quick: only a few frames of each, to show that everything runs; its figures "
+            "mean nothing.");
+    }
+}
+
+void PrintTables(const Results& r) {
+    const std::vector<Figure> f = RunFigures(r);
+    PrintPlainFrame(f);
+    PrintWays(r, f);
+    PrintKinds(f);
+    PrintStartAndHeap(r);
+    printf("\n");
+    const Variant capped = CappedVariant(r);
+    if (capped >= 0) {
+        Say("%s", CapWarning(VariantName(capped), CapRefreshHz(r.displayWait)).c_str());
+    }
+    const int worst = WorstKind(f);
+    const Figure* kindRatio = FindFigure(f, "kind_ratio", kinds[worst].name, 0);
+    const Figure* copyRatio = FindFigure(f, "copy_ratio", "program", 0);
+    if (kindRatio != nullptr && copyRatio != nullptr) {
+        Say("program / plain reference frame rate: %s (%s), copy time: %s",
+            WithInterval(kindRatio->interval, 3).c_str(), kinds[worst].name,
+            WithInterval(copyRatio->interval, 3).c_str());
+        Say("(in each round the median over the texture edges, then the median over the rounds "
+            "with its 95%% interval: the program's frame rate over the reference's for the kind "
+            "of frame where it does worst, and its copy time over the reference's)");
+    }
+    Say("%s", FastestWaySentence(f, WaysInWords(), 1 << defaultEdgeIndex).c_str());
+}

@@ -1,0 +1,12 @@
+// The frame benchmark's tables on standard output, in plain words.
+#pragma once
+
+#include "bench/measure/results.h"
+
+// Whether the frames wait for the display, as the line "waits for the display: ...".
+void PrintDisplayWait(const DisplayWait& wait);
+// What each variant and kind draws, in plain words, before any figure; and the ways skipped or
+// failed on this card.
+void PrintWhatIsMeasured(const Results& results, int frames, bool quick);
+// The tables, then the figure of merit and the fastest way of copying.
+void PrintTables(const Results& results);

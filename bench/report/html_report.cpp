@@ -1,0 +1,532 @@
+// Writes the frame benchmark's report page.
+#include "bench/report/html_report.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "bench/common/software_renderer.h"
+#include "bench/measure/display_wait.h"
+#include "bench/report/answers.h"
+#include "bench/report/bench_csv.h"
+#include "bench/report/output_files.h"
+#include "bench/report/round_figures.h"
+#include "bench/report/svg_plot.h"
+
+namespace {
+
+const char style[] =
+    "body { font-family: sans-serif; margin: 2em auto; max-width: 60em; color: #222; "
+    "background: #fff; }\n"
+    "table { border-collapse: collapse; margin: 0.5em 0 1.5em; }\n"
+    "th, td { border: 1px solid #bbb; padding: 0.2em 0.6em; }\n"
+    "th { text-align: left; }\n"
+    "table { font-size: 0.9em; }\n"
+    "summary { font-weight: bold; cursor: pointer; margin: 0.5em 0; }\n"
+    "#answers li { margin: 0.4em 0; }\n"
+    "#names th { white-space: nowrap; }\n"
+    "caption { text-align: left; font-weight: bold; padding: 0.3em 0; }\n"
+    "td.number { text-align: right; font-variant-numeric: tabular-nums; }\n"
+    ".note { background: #fff4d6; border-left: 4px solid #e0a000; padding: 0.5em 1em; }\n"
+    "svg.plot { display: block; margin: 0.5em 0 1.5em; }\n"
+    "svg .background { fill: #fff; }\n"
+    "svg .axis, svg .tick { stroke: #222; stroke-width: 1; }\n"
+    "svg .grid { stroke: #ddd; stroke-width: 1; }\n"
+    "svg text { font-family: sans-serif; font-size: 12px; fill: #222; }\n"
+    "svg .axis-title { font-size: 13px; }\n";
+
+// What each measure of the CSV is, for the tables' captions and headers.
+struct MeasureWords {
+    const char* measure;
+    const char* words;
+};
+const MeasureWords measureWords[] = {
+    {"fps", "Frames per second: higher is faster"},
+    {"frame_ms", "Milliseconds a frame takes: lower is faster"},
+    {"copy_ms", "Milliseconds the copy into the texture takes, as each variant times it: lower "
+                "is faster"},
+    {"gpu_copy_ms", "Milliseconds the copy takes on the graphics card's own clock (timer "
+                    "queries): lower is faster"},
+    {"fps_ratio", "The program's frame rate over the reference's, for each kind of frame: above 1 "
+                  "the program is faster"},
+    {"way_fps_ratio", "Each way's frame rate over glCopyTexImage2D's: above 1 the way is faster"},
+    {"copy_ratio", "The program's copy time over the reference's: near 1 both time the same work"},
+    {"kind_program_fps", "program, frames per second"},
+    {"kind_reference_fps", "reference, frames per second"},
+    {"kind_ratio", "program over reference"},
+    {"kind_worst_edge_ratio", "program over reference at its worst edge"},
+    {"kind_of_plain", "program over its own plain frame"},
+    {"swap_interval", "Swap interval each context read back (0: no wait for the display)"},
+    {"refresh_hz", "The display's refresh rate in Hz (0: the system does not say)"},
+    {"waits_for_display", "Whether the frames wait for the display"},
+    {"startup_ms", "Milliseconds from the start of the process to its first frame shown"},
+    {"rebuild_ms", "Milliseconds to rebuild the window and its scene, as F1 does, to the first "
+                   "frame shown"},
+    {"rows_ms", "Milliseconds the three rows of figures cost the reference a frame"},
+    {"copy_ratio_all", "The program's copy time over the reference's, over the edges"},
+    {"new_per_frame", "Heap allocations (operator new) per frame"},
+    {"malloc_per_frame", "Heap allocations (malloc, calloc, realloc) per frame"},
+};
+
+std::string WordsFor(const std::string& measure) {
+    for (const MeasureWords& m : measureWords) {
+        if (measure == m.measure) {
+            return m.words;
+        }
+    }
+    return measure;
+}
+
+bool IsKindMeasure(const std::string& measure) {
+    return measure.compare(0, 5, "kind_") == 0;
+}
+
+// The rows shown as lists or warnings of their own rather than in a table.
+bool IsListed(const std::string& measure) {
+    return measure == "skipped" || measure == "failed" || measure == "display_cap";
+}
+
+// The items of a list of the rows of one measure, "variant: text".
+std::string Items(const std::vector<BenchRow>& rows, const std::string& measure) {
+    std::string items;
+    for (const BenchRow& r : rows) {
+        if (r.measure == measure) {
+            items +=
+                "<li>" + EscapeMarkup(r.variant) + ": " + EscapeMarkup(r.valueText) + "</li>\n";
+        }
+    }
+    return items;
+}
+
+struct Report {
+    std::vector<BenchRow> rows;     // the median rows
+    std::vector<Figure> figures;    // every figure, with its rounds where the CSV has them
+    std::vector<std::string> kinds; // the variant column of the kind_* rows
+    std::vector<std::pair<std::string, std::string>> names; // every variant and what it draws
+    std::vector<WayWords> ways;                             // the ways of copying, in order
+    std::vector<std::pair<std::string, std::string>> machine;
+
+    std::string Machine(const std::string& key) const {
+        for (const auto& m : machine) {
+            if (m.first == key) {
+                return m.second;
+            }
+        }
+        return "";
+    }
+
+    // A series over the edges of the measure for each of the variants that has it, each point
+    // with its interval.
+    std::vector<PlotSeries> SeriesOf(const std::string& measure,
+                                     const std::vector<std::string>& variants) const {
+        std::vector<PlotSeries> series;
+        for (const std::string& variant : variants) {
+            PlotSeries s;
+            s.name = variant;
+            for (const Figure& f : figures) {
+                if (f.measure == measure && f.variant == variant && f.edge > 0) {
+                    s.points.push_back({static_cast<double>(f.edge), f.interval.median});
+                    s.ranges.push_back({f.interval.low, f.interval.high});
+                }
+            }
+            if (!s.points.empty()) {
+                series.push_back(s);
+            }
+        }
+        return series;
+    }
+
+    const BenchRow* Find(const std::string& measure, const std::string& variant, int edge) const {
+        for (const BenchRow& r : rows) {
+            if (r.measure == measure && r.variant == variant && r.edge == edge) {
+                return &r;
+            }
+        }
+        return nullptr;
+    }
+};
+
+// A figure's cell: its value as the CSV writes it, and its interval's half width beside it.
+std::string Cell(const Report& report, const BenchRow* row) {
+    if (row == nullptr) {
+        return "<td></td>";
+    }
+    if (!row->numeric) {
+        return "<td>" + EscapeMarkup(row->valueText) + "</td>";
+    }
+    const Figure* f = FindFigure(report.figures, row->measure, row->variant, row->edge);
+    std::string spread;
+    if (f != nullptr && f->interval.sure) {
+        spread = " <small>" + EscapeMarkup(NoiseText(f->interval, "\xC2\xB1")) + "</small>";
+    }
+    return "<td class=\"number\">" + EscapeMarkup(row->valueText) + spread + "</td>";
+}
+
+// A table of rows by columns, folded under its caption; at(row, column) finds the figure or null.
+template <typename At>
+std::string Table(const std::string& caption, const std::string& corner,
+                  const std::vector<std::string>& rowNames, const std::vector<std::string>& columns,
+                  const std::vector<std::string>& columnWords, const Report& report, At at) {
+    std::string html = "<details>\n<summary>" + EscapeMarkup(caption) + "</summary>\n<table>\n" +
+                       "<tr><th>" + EscapeMarkup(corner) + "</th>";
+    for (const std::string& c : columnWords) {
+        html += "<th>" + EscapeMarkup(c) + "</th>";
+    }
+    html += "</tr>\n";
+    for (const std::string& r : rowNames) {
+        html += "<tr><th>" + EscapeMarkup(r) + "</th>";
+        for (const std::string& c : columns) {
+            html += Cell(report, at(r, c));
+        }
+        html += "</tr>\n";
+    }
+    return html + "</table>\n</details>\n";
+}
+
+std::string Tables(const Report& report) {
+    const std::vector<BenchRow>& rows = report.rows;
+    std::string html;
+    // Per-edge measures: a row per variant, a column per edge.
+    for (const std::string& measure : Distinct(
+             rows, [](const BenchRow& r) { return r.measure; },
+             [](const BenchRow& r) { return r.edge > 0; })) {
+        const auto ofMeasure = [&](const BenchRow& r) {
+            return r.measure == measure && r.edge > 0;
+        };
+        const std::vector<std::string> edges = Distinct(
+            rows, [](const BenchRow& r) { return std::to_string(r.edge); }, ofMeasure);
+        html +=
+            Table(WordsFor(measure) + ", by texture edge (median over the rounds, \xC2\xB1 half "
+                                      "its 95% interval)",
+                  "variant, by texture edge",
+                  Distinct(
+                      rows, [](const BenchRow& r) { return r.variant; }, ofMeasure),
+                  edges, edges, report, [&](const std::string& variant, const std::string& edge) {
+                      return report.Find(measure, variant,
+                                         static_cast<int>(strtol(edge.c_str(), nullptr, 10)));
+                  });
+    }
+    // The kinds of frame: a row per kind, a column per kind_* measure.
+    const std::vector<std::string> kindMeasures = Distinct(
+        rows, [](const BenchRow& r) { return r.measure; },
+        [](const BenchRow& r) { return IsKindMeasure(r.measure); });
+    if (!kindMeasures.empty()) {
+        std::vector<std::string> words;
+        for (const std::string& m : kindMeasures) {
+            words.push_back(WordsFor(m));
+        }
+        html += Table("Every kind of frame: in each round the median over the texture edges, then "
+                      "the median over the rounds; a ratio is the program's frame rate over the "
+                      "reference's, above 1 when the program is faster",
+                      "kind of frame", report.kinds, kindMeasures, words, report,
+                      [&](const std::string& kind, const std::string& measure) {
+                          return report.Find(measure, kind, 0);
+                      });
+    }
+    // The variants that did not run, each with its reason.
+    const std::string failed = Items(rows, "failed");
+    if (!failed.empty()) {
+        html += "<p>Failed on this card, so not timed and never named fastest:</p>\n"
+                "<ul id=\"failed\">\n" +
+                failed + "</ul>\n";
+    }
+    const std::string skipped = Items(rows, "skipped");
+    if (!skipped.empty()) {
+        html += "<p>Not measured, for want of what they need:</p>\n<ul id=\"skipped\">\n" +
+                skipped + "</ul>\n";
+    }
+    // The rest: a row per measure, a column per variant.
+    const auto other = [](const BenchRow& r) {
+        return r.edge == 0 && !IsKindMeasure(r.measure) && !IsListed(r.measure) &&
+               r.measure != "variant" && r.measure != "way";
+    };
+    const std::vector<std::string> measures = Distinct(
+        rows, [](const BenchRow& r) { return r.measure; }, other);
+    if (!measures.empty()) {
+        std::vector<std::string> named;
+        for (const std::string& m : measures) {
+            named.push_back(m == "copy_ratio" ? WordsFor("copy_ratio_all") : WordsFor(m));
+        }
+        const std::vector<std::string> variants = Distinct(
+            rows, [](const BenchRow& r) { return r.variant; }, other);
+        html +=
+            Table("The display wait, start-up, rebuild, the statistics rows and heap allocations",
+                  "measure", named, variants, variants, report,
+                  [&](const std::string& words, const std::string& variant) {
+                      const size_t i = static_cast<size_t>(
+                          std::find(named.begin(), named.end(), words) - named.begin());
+                      return report.Find(measures[i], variant, 0);
+                  });
+    }
+    return html;
+}
+
+std::string MachineTable(const MachineDescription& m, const Report& report) {
+    const std::string screen =
+        std::to_string(m.screenWidth) + " x " + std::to_string(m.screenHeight);
+    const BenchRow* wait = report.Find("waits_for_display", "display", 0);
+    const std::pair<const char*, std::string> lines[] = {
+        {"GL renderer", m.renderer},
+        {"GL vendor", m.vendor},
+        {"GL version", m.version},
+        {"Windows", m.windows},
+        {"screen", screen},
+        {"waits for the display", wait != nullptr ? wait->valueText : "not recorded"},
+        {"run started", m.date}};
+    std::string html = "<table id=\"machine\">\n";
+    for (const auto& line : lines) {
+        html += "<tr><th>" + EscapeMarkup(line.first) + "</th><td>" + EscapeMarkup(line.second) +
+                "</td></tr>\n";
+    }
+    return html + "</table>\n";
+}
+
+// The fewest rounds any frame rate rests on.
+size_t FewestRounds(const std::vector<Figure>& figures) {
+    size_t fewest = 0;
+    bool first = true;
+    for (const Figure& f : figures) {
+        if (f.measure == "fps") {
+            fewest = first ? f.rounds.size() : std::min(fewest, f.rounds.size());
+            first = false;
+        }
+    }
+    return fewest;
+}
+
+// The answer on how the program compares with the reference at the edge, in words.
+std::string ProgramAnswer(const Report& report, int edge) {
+    const Figure* program = FindFigure(report.figures, "fps", "program", edge);
+    const Figure* reference = FindFigure(report.figures, "fps", "reference", edge);
+    const Figure* ratio = FindFigure(report.figures, "fps_ratio", "program", edge);
+    const Figure* programCopy = FindFigure(report.figures, "copy_ms", "program", edge);
+    const Figure* referenceCopy = FindFigure(report.figures, "copy_ms", "reference", edge);
+    const Figure* copyRatio = FindFigure(report.figures, "copy_ratio", "program", edge);
+    if (program == nullptr || reference == nullptr || ratio == nullptr || programCopy == nullptr ||
+        referenceCopy == nullptr || copyRatio == nullptr) {
+        return "";
+    }
+    std::string text = "At edge " + std::to_string(edge) + " the program drew " +
+                       WithInterval(program->interval, 0) + " frames a second and the reference " +
+                       WithInterval(reference->interval, 0) + ": the program is ";
+    switch (Judge(ratio->interval)) {
+    case Verdict::Higher:
+        text += "faster by " + WithInterval(ratio->interval, 3);
+        break;
+    case Verdict::Lower:
+        text += "slower, " + WithInterval(ratio->interval, 3) + " times the reference's rate";
+        break;
+    case Verdict::Same:
+        text += "the same within this run's noise (" + NoiseText(ratio->interval, "\xC2\xB1") + ")";
+        break;
+    case Verdict::TooFew:
+        text += "at " + WithInterval(ratio->interval, 3) + " times the reference's rate";
+        break;
+    }
+    text += ". Its copy took " + WithInterval(programCopy->interval, 3) + " ms, the reference's " +
+            WithInterval(referenceCopy->interval, 3) + " ms: ";
+    switch (Judge(copyRatio->interval)) {
+    case Verdict::Higher:
+        text += "longer, " + WithInterval(copyRatio->interval, 3) + " times as long.";
+        break;
+    case Verdict::Lower:
+        text += "shorter, " + WithInterval(copyRatio->interval, 3) + " times as long.";
+        break;
+    case Verdict::Same:
+        text += "the same within this run's noise (" + NoiseText(copyRatio->interval, "\xC2\xB1") +
+                ").";
+        break;
+    case Verdict::TooFew:
+        text += WithInterval(copyRatio->interval, 3) + " times as long.";
+        break;
+    }
+    return text;
+}
+
+std::string Answers(const Report& report, const MachineDescription& machine) {
+    constexpr int defaultEdge = 256;
+    std::string html = "<section id=\"answers\">\n<h2>The answers</h2>\n<ul>\n";
+    html += "<li>Drawn by <b>" + EscapeMarkup(machine.renderer) + "</b> (" +
+            EscapeMarkup(machine.vendor) + ", OpenGL " + EscapeMarkup(machine.version) + ").";
+    const std::string note = SoftwareNote(machine.renderer, machine.vendor);
+    if (!note.empty()) {
+        html += " " + EscapeMarkup(note);
+    }
+    html += "</li>\n";
+    const BenchRow* wait = report.Find("waits_for_display", "display", 0);
+    if (wait != nullptr) {
+        html += "<li id=\"display-wait\">Waits for the display: " + EscapeMarkup(wait->valueText) +
+                "</li>\n";
+    }
+    const std::string program = ProgramAnswer(report, defaultEdge);
+    if (!program.empty()) {
+        html += "<li id=\"program-answer\">" + EscapeMarkup(program) + "</li>\n";
+    }
+    if (!report.ways.empty()) {
+        html +=
+            "<li id=\"fastest-way\">" +
+            EscapeMarkup(FastestWaySentence(report.figures, report.ways, defaultEdge, "\xC2\xB1")) +
+            "</li>\n";
+    }
+    html += "</ul>\n<p>How to read them: a round is one block of frames of each variant in "
+            "turn; a figure is the median over the rounds, and [low-high] its 95% interval, "
+            "taken from the rounds' own order (the same data always give the same interval). A "
+            "difference is called faster or slower only where the interval of the ratio, formed "
+            "round by round, leaves out 1; otherwise it is the same within this run's noise, "
+            "and \xC2\xB1 says how wide that noise is.</p>\n</section>\n";
+    return html;
+}
+
+std::string NamesTable(const Report& report) {
+    std::string html = "<h2>What the names mean</h2>\n<table id=\"names\">\n<tr><th>name</th>"
+                       "<th>what it draws</th></tr>\n";
+    for (const auto& name : report.names) {
+        html += "<tr><th>" + EscapeMarkup(name.first) + "</th><td>" + EscapeMarkup(name.second) +
+                "</td></tr>\n";
+    }
+    return html + "</table>\n";
+}
+
+// The variants named by the way rows, each with the suffix, in their order.
+std::vector<std::string> WayVariants(const Report& report, bool alone) {
+    std::vector<std::string> variants;
+    for (const WayWords& way : report.ways) {
+        variants.push_back(alone ? (way.variant == "reference" ? "finish" : way.variant + "-finish")
+                                 : way.variant);
+    }
+    return variants;
+}
+
+// A chart under the question it answers, with the words that say how to read it.
+std::string Chart(const std::string& question, const std::string& words, const std::string& svg) {
+    return "<h2>" + EscapeMarkup(question) + "</h2>\n<p>" + EscapeMarkup(words) + "</p>\n" + svg;
+}
+
+std::string Page(const Report& report, const std::string& csvNamed,
+                 const MachineDescription& machine) {
+    std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
+                       "<title>Vellicor frame benchmark, " +
+                       EscapeMarkup(machine.date) + "</title>\n<style>\n" + style +
+                       "</style>\n</head>\n<body>\n<h1>Vellicor frame benchmark</h1>\n";
+    html += "<p>Run started " + EscapeMarkup(machine.date) +
+            " (local time). The program is vellicor.exe's own drawing code; the reference does "
+            "the same drawing written out plainly, as a yardstick.</p>\n";
+    for (const BenchRow& r : report.rows) {
+        if (r.measure == "display_cap") {
+            html += "<p class=\"note\" id=\"display-cap\">" +
+                    EscapeMarkup(CapWarning(r.variant, static_cast<int>(r.value))) + "</p>\n";
+        }
+    }
+    const size_t rounds = FewestRounds(report.figures);
+    if (rounds < 6) {
+        html += "<p class=\"note\">Each figure rests on only " + std::to_string(rounds) +
+                (rounds == 1 ? " round" : " rounds") +
+                ", too few for a 95% interval (a --quick run): the page shows that "
+                "everything runs, but its figures mean nothing.</p>\n";
+    }
+    html += Answers(report, machine);
+    html += NamesTable(report);
+    html += Chart("Which way of copying is fastest?",
+                  "Frames per second of the reference's plain frame with each way of bringing the "
+                  "picture into the texture, at each edge of the copied square in pixels; each "
+                  "point with its 95% interval. Higher is faster.",
+                  LinePlotSvg({"plot-ways", "texture edge (pixels)", "frames per second",
+                               report.SeriesOf("fps", WayVariants(report, false))}));
+    html += Chart("What does the copy alone cost?",
+                  "Milliseconds of each way's copy with glFinish before and after it: the copy "
+                  "alone. Lower is faster. The framebuffer way (framebuffer-finish, along the "
+                  "bottom) copies nothing: it draws the globe straight into the texture, and its "
+                  "time is only the switch back to the window.",
+                  LinePlotSvg({"plot-copy-alone", "texture edge (pixels)", "copy alone (ms)",
+                               report.SeriesOf("copy_ms", WayVariants(report, true))}));
+    const std::vector<PlotSeries> onCard =
+        report.SeriesOf("gpu_copy_ms", WayVariants(report, false));
+    if (!onCard.empty()) {
+        html += Chart("What does the copy cost the card?",
+                      "Milliseconds each way's copy takes on the graphics card's own clock (timer "
+                      "queries): the copy's own work, without the waiting the processor's clock "
+                      "sees; each point with its 95% interval. Lower is faster.",
+                      LinePlotSvg({"plot-gpu-copy", "texture edge (pixels)",
+                                   "copy time on the card (ms)", onCard}));
+    } else {
+        const BenchRow* skipped = report.Find("skipped", "gpu_copy_ms", 0);
+        html += "<h2>What does the copy cost the card?</h2>\n<p id=\"gpu-copy-skipped\">Not "
+                "measured: " +
+                EscapeMarkup(skipped != nullptr ? skipped->valueText : "no figures") + ".</p>\n";
+    }
+    std::string programWords = "Frames per second of the program and of the reference, plain "
+                               "frame, with their 95% intervals. Higher is faster.";
+    const Figure* empty = FindFigure(report.figures, "fps", "empty", 256);
+    if (empty != nullptr) {
+        programWords += " The empty frame, which only clears and swaps, reached " +
+                        WithInterval(empty->interval, 0) +
+                        " frames a second at edge 256: the most any frame can reach here, left "
+                        "out of the chart so that it does not set the axis.";
+    }
+    html += Chart("Does the program keep up with the reference?", programWords,
+                  LinePlotSvg({"plot-program", "texture edge (pixels)", "frames per second",
+                               report.SeriesOf("fps", {"program", "reference"})}));
+    BarPlot kinds{"plot-kinds", "frames per second", report.kinds, {}};
+    for (const char* side : {"program", "reference"}) {
+        PlotSeries s;
+        s.name = side;
+        for (size_t k = 0; k < report.kinds.size(); ++k) {
+            const Figure* f = FindFigure(report.figures, std::string("kind_") + side + "_fps",
+                                         report.kinds[k], 0);
+            if (f != nullptr) {
+                s.points.push_back({static_cast<double>(k), f->interval.median});
+                s.ranges.push_back({f->interval.low, f->interval.high});
+            }
+        }
+        kinds.series.push_back(s);
+    }
+    html += Chart("Every kind of frame",
+                  "Frames per second of each kind a user can ask for (a key held or switched), "
+                  "drawn by the program and by the reference: in each round the median over the "
+                  "texture edges, then the median over the rounds, with its 95% interval as a "
+                  "whisker. Higher is faster.",
+                  BarPlotSvg(kinds));
+    html += "<h2>The machine</h2>\n" + MachineTable(machine, report);
+    html += "<h2>The tables</h2>\n<p>Every figure of the CSV, each table folded: click its "
+            "caption.</p>\n" +
+            Tables(report);
+    html += "<p>Written by frame_bench.exe from the figures in " + EscapeMarkup(csvNamed) +
+            ", beside this page.</p>\n</body>\n</html>\n";
+    return html;
+}
+
+} // namespace
+
+std::string ReportPagePath(const std::string& csvPath) {
+    return WithExtension(csvPath, ".html");
+}
+
+bool ReportPageHtml(const std::string& csvPath, const std::string& csvNamed,
+                    const MachineDescription& machine, std::string* html) {
+    Report report;
+    std::vector<BenchRow> rows;
+    std::string why;
+    if (!ReadBenchCsv(csvPath, &rows, &why)) {
+        fprintf(stderr, "frame_bench: cannot read %s back for the report page: %s\n",
+                csvPath.c_str(), why.c_str());
+        return false;
+    }
+    for (const BenchRow& row : rows) {
+        if (row.measure == "machine") {
+            report.machine.push_back({row.variant, row.valueText});
+        } else if (row.measure == "variant") {
+            report.names.push_back({row.variant, row.valueText});
+        } else if (row.measure == "way") {
+            report.ways.push_back({row.variant, row.valueText});
+        } else if (row.round == 0) {
+            report.rows.push_back(row);
+        }
+    }
+    report.figures = FiguresOfRows(rows);
+    report.kinds = Distinct(
+        report.rows, [](const BenchRow& r) { return r.variant; },
+        [](const BenchRow& r) { return IsKindMeasure(r.measure); });
+    *html = Page(report, csvNamed, machine);
+    return true;
+}

@@ -1,0 +1,137 @@
+// Checks and writes the frame benchmark's files.
+#include "bench/report/output_files.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+
+#include "common/platform.h"
+#include "bench/common/bench_console.h"
+
+namespace {
+
+// The system's message for an error code, on one line.
+std::string SystemMessage(DWORD error) {
+    char text[512] = "";
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                   text, sizeof text, nullptr);
+    std::string message = text;
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                                message.back() == ' ' || message.back() == '.')) {
+        message.pop_back();
+    }
+    if (message.empty()) {
+        message = "system error " + std::to_string(error);
+    }
+    return message;
+}
+
+// Opens path with the given creation rule and writes it through write; false, with the
+// system's error code, when it cannot be opened or written.
+bool WriteTo(const std::string& path, DWORD creation, bool text,
+             const std::function<bool(FILE*)>& write, DWORD* error) {
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, creation,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        *error = GetLastError();
+        return false;
+    }
+    const int descriptor =
+        _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | (text ? _O_TEXT : _O_BINARY));
+    FILE* out = descriptor == -1 ? nullptr : _fdopen(descriptor, text ? "w" : "wb");
+    if (out == nullptr) {
+        *error = GetLastError();
+        if (descriptor == -1) {
+            CloseHandle(file);
+        } else {
+            _close(descriptor);
+        }
+        DeleteFileA(path.c_str());
+        return false;
+    }
+    const bool written = write(out);
+    if (fclose(out) != 0 || !written) {
+        *error = ERROR_WRITE_FAULT;
+        DeleteFileA(path.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string WhyCannotWrite(const std::string& path) {
+    const std::string named = path.substr(0, path.find_last_of("\\/:") + 1);
+    const std::string folder = named.empty() ? "." : named;
+    // As the user would write it: without a separator at its end, unless it is a drive's root.
+    const std::string shown = folder.size() > 1 &&
+                                      (folder.back() == '\\' || folder.back() == '/') &&
+                                      folder[folder.size() - 2] != ':'
+                                  ? folder.substr(0, folder.size() - 1)
+                                  : folder;
+    const DWORD folderAttributes = GetFileAttributesA(folder.c_str());
+    if (folderAttributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+            return "the folder " + shown + " does not exist";
+        }
+        return "the folder " + shown + " cannot be read (" + SystemMessage(error) + ")";
+    }
+    if ((folderAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        return shown + " is a file, not a folder";
+    }
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return "it is a folder";
+    }
+    // A file of a name of the system's own choosing, made and removed, shows that the folder
+    // takes new files without touching any file of the user's.
+    char trial[MAX_PATH];
+    if (GetTempFileNameA(folder.c_str(), "vfb", 0, trial) == 0) {
+        return "the folder " + shown + " takes no new files (" + SystemMessage(GetLastError()) +
+               ")";
+    }
+    DeleteFileA(trial);
+    return "";
+}
+
+std::string WhyNotNow(const std::string& path) {
+    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        return "";
+    }
+    // Opening for writing without creating or truncating leaves the file as it is.
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return SystemMessage(GetLastError());
+    }
+    CloseHandle(file);
+    return "";
+}
+
+std::string WriteBeside(const std::string& path, bool text,
+                        const std::function<bool(FILE*)>& write) {
+    DWORD error = 0;
+    if (WriteTo(path, CREATE_ALWAYS, text, write, &error)) {
+        return path;
+    }
+    PrintWrapped(stdout, "frame_bench: cannot write " + path + ": " + SystemMessage(error) + ".");
+    const size_t dot = WithExtension(path, "").size();
+    for (int n = 1; n <= 100; ++n) {
+        const std::string next = path.substr(0, dot) + "-" + std::to_string(n) + path.substr(dot);
+        if (WriteTo(next, CREATE_NEW, text, write, &error)) {
+            PrintWrapped(stdout, "It went to the next free name beside it instead: " + next);
+            return next;
+        }
+        // Only a name that is taken or held sends it on to the next one.
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS &&
+            error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) {
+            PrintWrapped(stdout, "frame_bench: nor can " + next +
+                                     " be written: " + SystemMessage(error) + ".");
+            return "";
+        }
+    }
+    PrintWrapped(stdout, "frame_bench: no free name was found beside it.");
+    return "";
+}

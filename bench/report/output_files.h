@@ -1,0 +1,31 @@
+// The frame benchmark's files, the CSV and the page: checked before a run, so that no run is
+// measured only to be refused at its end, and written after it so that nothing measured is
+// lost: where a file cannot be written, the next free name beside it takes its place.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+// Why no file can be written at path, in words, or empty when one can: its folder is missing
+// or takes no new files, or path is itself a folder.
+std::string WhyCannotWrite(const std::string& path);
+
+// The system's words for why the existing file at path cannot be written over now (it is open
+// in another program that blocks writing, or it is read-only), or empty when it can or does not
+// exist.
+std::string WhyNotNow(const std::string& path);
+
+// Writes a file through write, text or binary, at path. Where path cannot be opened, says why in
+// the system's words and writes to the next free name beside it (NAME-1.EXT, NAME-2.EXT, ...)
+// instead. Returns the path written, or empty, after saying why, when none could be.
+std::string WriteBeside(const std::string& path, bool text,
+                        const std::function<bool(FILE*)>& write);
+
+// The path with the extension of its file name (from the last dot on, if any) replaced by
+// extension: "results\run1.csv" with ".html" is "results\run1.html".
+inline std::string WithExtension(const std::string& path, const std::string& extension) {
+    const size_t name = path.find_last_of("\\/:") + 1; // 0 when there is no folder
+    const size_t dot = path.find_last_of('.');
+    return path.substr(0, dot != std::string::npos && dot >= name ? dot : path.size()) + extension;
+}

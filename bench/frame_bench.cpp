@@ -5,6 +5,7 @@
 // statistics rows, interleaved in one run at every texture edge from 1 to 512; then the
 // start-up and the F1 rebuild of program and reference, and the heap allocations per frame.
 //   frame_bench [--quick] [--rounds N] [--frames N] [--csv FILE]
+//   frame_bench --compare A.csv B.csv   two runs' figures compared, and compare.html beside B
 // Two more options are for tests: --test-display-wait swaps as a driver that waits for a 60 Hz
 // display does, and --test-break-way NAME makes the way of copying NAME fail as on a card.
 // Run it from the folder that holds data/. The figures go to FILE (frame_bench.csv beside the
@@ -36,6 +37,7 @@
 #include "bench/report/bench_csv.h"
 #include "bench/report/bench_tables.h"
 #include "bench/report/html_report.h"
+#include "bench/report/compare.h"
 #include "bench/report/output_files.h"
 #include "bench/report/run_progress.h"
 #include "common/platform.h"
@@ -490,10 +492,10 @@ bool FilesWritable(const std::string& csv) {
 int SaveResults(const Results& results, const std::string& csvPath,
                 const MachineDescription& machine) {
     const std::string csv =
-        WriteBeside(csvPath, true, [&](FILE* out) { return WriteCsv(results, out); });
+        WriteBeside(csvPath, true, [&](FILE* out) { return WriteCsv(results, machine, out); });
     if (csv.empty()) {
         printf("frame_bench: the figures follow here instead, to be copied from this console:\n");
-        WriteCsv(results, stdout);
+        WriteCsv(results, machine, stdout);
         return 1;
     }
     PrintWrapped(stdout, "figures written to " + csv);
@@ -515,7 +517,8 @@ int SaveResults(const Results& results, const std::string& csvPath,
 int Run(int argc, char** argv) {
     static Bench bench;
     if (!ParseOptions(argc, argv, &bench.options)) {
-        fprintf(stderr, "usage: frame_bench [--quick] [--rounds N] [--frames N] [--csv FILE]\n");
+        fprintf(stderr, "usage: frame_bench [--quick] [--rounds N] [--frames N] [--csv FILE]\n"
+                        "       frame_bench --compare A.csv B.csv\n");
         return 2;
     }
     if (!DataPresent()) {
@@ -566,6 +569,7 @@ int Run(int argc, char** argv) {
     bench.results.cardClockMissing = CardClockMissing();
     bench.CheckWays();
     PrintWhatIsMeasured(bench.results, bench.options.frames, bench.options.quick);
+    bench.results.blockFrames = bench.options.frames;
     bench.progress.Start(bench.options.rounds, bench.options.frames, edgeCount,
                          DisplayWindow.window);
     bench.MeasureFrames();
@@ -588,11 +592,47 @@ int Run(int argc, char** argv) {
     return SaveResults(bench.results, bench.options.csv, machine);
 }
 
+// Compares two runs' CSVs: the table on standard output and compare.html beside the second,
+// under the next free name when that one cannot be written. Refuses with one line and exit
+// code 2, writing nothing, when the files cannot be compared or no page can be written there.
+int Compare(const char* pathA, const char* pathB) {
+    Comparison comparison;
+    std::string why;
+    if (!CompareRuns(pathA, pathB, &comparison, &why)) {
+        fprintf(stderr, "frame_bench: cannot compare: %s\n", why.c_str());
+        return 2;
+    }
+    const std::string b = pathB;
+    const std::string pagePath = b.substr(0, b.find_last_of("\\/") + 1) + "compare.html";
+    why = WhyCannotWrite(pagePath);
+    if (!why.empty()) {
+        fprintf(stderr, "frame_bench: cannot write %s: %s\n", pagePath.c_str(), why.c_str());
+        return 2;
+    }
+    const std::string page = ComparisonPage(comparison);
+    printf("%s", ComparisonText(comparison).c_str());
+    const std::string written = WriteBeside(pagePath, false, [&](FILE* out) {
+        return fwrite(page.data(), 1, page.size(), out) == page.size();
+    });
+    if (written.empty()) {
+        return 1;
+    }
+    printf("Every figure of both runs, to open in a browser:\n  %s\n", written.c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc == 5 && strcmp(argv[1], "--child") == 0) {
         return ChildRun(argv[2], argv[3], argv[4]);
+    }
+    if (argc >= 2 && strcmp(argv[1], "--compare") == 0) {
+        if (argc != 4) {
+            fprintf(stderr, "usage: frame_bench --compare A.csv B.csv\n");
+            return 2;
+        }
+        return Compare(argv[2], argv[3]);
     }
     const int code = Run(argc, argv);
     BringConsoleToFront();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every benchmark: the native BMP readers, then the frame benchmark under Wine on a private
 # display. Writes CSV files and SVG plots under build/bench/ (the plots also to docs/), prints the
-# tables, and ends with the program / plain reference frame-rate ratio of the worst kind of frame
-# and the copy-time ratio, then the fastest way of copying at the default edge.
+# tables, the comparisons of short runs under llvmpipe and softpipe (A/B) and of two under
+# llvmpipe (A/A), and ends with the program / plain reference frame-rate ratio of the worst kind
+# of frame and the copy-time ratio, then the fastest way of copying at the default edge.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -50,6 +51,25 @@ PY
 session_start 1024x768
 wine build/windows/frame_bench.exe --csv $out/frame_bench.csv >$out/frame_bench.txt \
     2>$out/frame_bench.err </dev/null || { cat $out/frame_bench.txt $out/frame_bench.err; exit 1; }
+# Two runs compared: a short run under llvmpipe against one under Mesa's much slower softpipe
+# (A/B, which must call softpipe slower), and against a second short llvmpipe run of the same
+# build (A/A, where most figures should show no change). Each run in a folder of its own, so that
+# its page and the comparison's stay beside its CSV.
+short_run() {
+    mkdir -p "$out/$1"
+    wine build/windows/frame_bench.exe --rounds 8 --frames 3 --csv "$out/$1/frame_bench.csv" \
+        >"$out/$1/frame_bench.txt" 2>"$out/$1/frame_bench.err" </dev/null ||
+        { cat "$out/$1/frame_bench.txt" "$out/$1/frame_bench.err"; exit 1; }
+}
+# The two llvmpipe runs back to back, so that the machine's load changes as little as it can
+# between them.
+short_run llvmpipe-1
+short_run llvmpipe-2
+GALLIUM_DRIVER=softpipe short_run softpipe
+wine build/windows/frame_bench.exe --compare $out/llvmpipe-1/frame_bench.csv \
+    $out/softpipe/frame_bench.csv >$out/compare_softpipe.txt </dev/null
+wine build/windows/frame_bench.exe --compare $out/llvmpipe-1/frame_bench.csv \
+    $out/llvmpipe-2/frame_bench.csv >$out/compare_llvmpipe.txt </dev/null
 session_stop
 
 gnuplot -e "dir='$out'" bench/report/plot.gp
@@ -64,4 +84,16 @@ tr -d '\r' <$out/frame_bench.txt | sed "\|$closing|,\$d"
 echo "plots: $out/frames.svg $out/kinds.svg $out/copy_time.svg $out/copy_ways.svg"
 echo "       $out/decode.svg (copied to docs/)"
 echo "the frame benchmark's own report page: $out/frame_bench.html"
+echo
+# The kinds' frame rates of the A/B comparison, each of which must read slower under softpipe.
+kinds='^(plain|help-english|help-slovak|preview|wireframe|unlit) (program|reference) fps '
+echo "llvmpipe (A) against softpipe (B), short runs; $out/softpipe/compare.html:"
+tr -d '\r' <$out/compare_softpipe.txt | sed -n '/figures in both runs/,/(?)\./p'
+slower=$(tr -d '\r' <$out/compare_softpipe.txt | grep -E "$kinds" | grep -c ' slower$' || true)
+every=$(tr -d '\r' <$out/compare_softpipe.txt | grep -cE "$kinds" || true)
+echo "softpipe called slower on $slower of the $every frame rates of the kinds"
+echo "llvmpipe against llvmpipe, the same build (A/A); $out/llvmpipe-2/compare.html:"
+tr -d '\r' <$out/compare_llvmpipe.txt | sed -n '/figures in both runs/,/(?)\./p'
+echo
 tr -d '\r' <$out/frame_bench.txt | sed -n "\|$closing|,\$p"
+[ "$slower" = "$every" ] && [ "$every" -gt 0 ] || { echo "bench: softpipe not slower on every kind"; exit 1; }

@@ -22,13 +22,30 @@ if(WIN32)
     ${CMAKE_SOURCE_DIR}/bench/measure/card_clock.cpp
   )
 else()
+  # The intervals and verdicts of every figure, on generated rounds of known median.
+  vellicor_host_test(bench_intervals_host_tests host/intervals_test.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp)
+  # The CSV written and read back, every figure from its rounds, and two runs compared.
+  vellicor_host_test(bench_csv_host_tests host/bench_csv_test.cpp host/compare_test.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/bench_csv.cpp ${CMAKE_SOURCE_DIR}/bench/report/round_figures.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp ${CMAKE_SOURCE_DIR}/bench/report/compare.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/answers.cpp ${CMAKE_SOURCE_DIR}/bench/report/svg_plot.cpp)
+  # A CSV someone sent, cut short or edited by hand.
+  vellicor_fuzzer(bench_csv_fuzzer 30000 4096
+    SOURCES fuzz/bench_csv_fuzzer.cpp ${CMAKE_SOURCE_DIR}/bench/report/bench_csv.cpp
+            ${CMAKE_SOURCE_DIR}/bench/report/round_figures.cpp
+            ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp
+    CORPORA ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/bench_csv_corpus)
   # The report page's escaping, CSV reading and plots, natively.
   vellicor_host_test(bench_report_host_tests host/bench_report_test.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/svg_plot.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/bench_csv.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/html_report.cpp
     ${CMAKE_SOURCE_DIR}/bench/common/software_renderer.cpp
-    ${CMAKE_SOURCE_DIR}/bench/measure/display_wait.cpp)
+    ${CMAKE_SOURCE_DIR}/bench/measure/display_wait.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/round_figures.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/answers.cpp)
   # The words for the display wait and the cap found in the figures, natively.
   vellicor_host_test(display_wait_host_tests host/display_wait_test.cpp
     ${CMAKE_SOURCE_DIR}/bench/measure/display_wait.cpp)

@@ -32,6 +32,7 @@ struct Results {
     DisplayWait displayWait;
     Pair startUps;
     Pair rebuilds;
+    int blockFrames = 1; // frames per block: each series holds its blocks one after another
 };
 
 // Whether the variant is still timed: its way of copying is neither missing nor, for the

@@ -1,29 +1,60 @@
 // The frame benchmark's CSV, written and read back: one row per figure,
-// measure,variant,edge,samples,value.
+//   measure,variant,edge,round,samples,value,low,high
+// A figure's median row leaves round empty and gives its 95% interval in low and high; each
+// round's figure follows in a row of its own with its round number. The first row names the
+// format's version; texts (the driver's strings, a skipped way's reason) are quoted as CSV
+// quotes them.
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-struct Results;
+constexpr int benchCsvVersion = 2;
+extern const char benchCsvHeader[]; // "measure,variant,edge,round,samples,value,low,high"
 
-// The CSV's lines of the rounds' results to out; false when writing failed.
-bool WriteCsv(const Results& results, FILE* out);
+struct MachineDescription;
+struct Results;
 
 struct BenchRow {
     std::string measure;
     std::string variant;
-    int edge = 0; // 0 where the figure is not per texture edge
+    int edge = 0;  // 0 where the figure is not per texture edge
+    int round = 0; // 0 for a figure over all rounds
     std::string samples;
     double value = 0.0;
     std::string valueText; // as the file writes it
     bool numeric = false;  // a number, not a text such as the reason a variant was skipped
+    double low = 0.0;
+    double high = 0.0;
+    bool hasInterval = false; // low and high given
+    std::string lowText;      // as the file writes them, when read from one
+    std::string highText;
 };
 
-// Reads the rows after the header line; false when the file cannot be read or a line has fewer
-// than five fields. A value may be a text, commas included.
-bool ReadBenchCsv(const std::string& path, std::vector<BenchRow>* rows);
+// The row of numbers with the value written with the given decimals, and the interval where
+// there is one.
+BenchRow NumberRow(const std::string& measure, const std::string& variant, int edge, int round,
+                   size_t samples, double value, int decimals);
+// A row whose value is a text.
+BenchRow TextRow(const std::string& measure, const std::string& variant, const std::string& text);
+
+// One line of the file for the row, without its line end.
+std::string CsvLine(const BenchRow& row);
+
+// The whole file: the header, the format row, then the rows.
+std::string CsvText(const std::vector<BenchRow>& rows);
+// Every row of the run to out: the machine, what each name means, the ways skipped or failed,
+// the display wait, then every figure with its interval and its rounds. False when writing
+// failed.
+bool WriteCsv(const Results& results, const MachineDescription& machine, FILE* out);
+
+// Reads a file as the benchmark wrote it, or as a spreadsheet saved it again (Windows line ends,
+// a UTF-8 byte-order mark). False, with one line saying why in *why, for a file that cannot be
+// read, that is no frame benchmark CSV, that has another format version, or whose rows are cut
+// short; rows then holds what came before.
+bool ParseBenchCsv(const std::string& text, std::vector<BenchRow>* rows, std::string* why);
+bool ReadBenchCsv(const std::string& path, std::vector<BenchRow>* rows, std::string* why);
 
 // The distinct values of a field over the rows that pass the filter, in their first order.
 template <typename Field, typename Keep>

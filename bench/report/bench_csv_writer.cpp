@@ -1,90 +1,102 @@
-// Writes the frame benchmark's CSV: one row per figure, measure,variant,edge,samples,value.
+// Writes the frame benchmark's CSV: the machine and what every name means, then every figure
+// with its interval and its rounds.
 #include "bench/report/bench_csv.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "bench/common/allocation_counter.h"
+#include "bench/common/machine_description.h"
 #include "bench/report/figures.h"
 
-bool WriteCsv(const Results& r, FILE* out) {
-    fprintf(out, "measure,variant,edge,samples,value\n");
-    for (int v = 0; v < variantCount; ++v) {
-        for (int e = 0; e < edgeCount; ++e) {
-            const Series& s = r.series[v][e];
-            if (s.frameMs.empty()) {
-                continue;
-            }
-            const double frameMs = Median(s.frameMs);
-            fprintf(out, "frame_ms,%s,%d,%zu,%.4f\n", VariantName(v), 1 << e, s.frameMs.size(),
-                    frameMs);
-            fprintf(out, "fps,%s,%d,%zu,%.2f\n", VariantName(v), 1 << e, s.frameMs.size(),
-                    1000.0 / frameMs);
-            if (v != empty && v != noRows) {
-                fprintf(out, "copy_ms,%s,%d,%zu,%.4f\n", VariantName(v), 1 << e, s.copyMs.size(),
-                        Median(s.copyMs));
-            }
-            if (!s.gpuMs.empty()) {
-                fprintf(out, "gpu_copy_ms,%s,%d,%zu,%.4f\n", VariantName(v), 1 << e, s.gpuMs.size(),
-                        Median(s.gpuMs));
-            }
-        }
+namespace {
+
+// What the variant draws, in a line.
+std::string VariantWords(Variant v) {
+    if (v < empty) {
+        return std::string(IsProgram(v) ? "the program's own scene and frame code, "
+                                        : "the same GL work written out plainly, ") +
+               kinds[v / 2].words;
     }
-    for (int e = 0; e < edgeCount; ++e) {
-        if (Measured(r, program, e)) {
-            fprintf(out, "copy_ratio,program,%d,%zu,%.4f\n", 1 << e,
-                    r.series[program][e].copyMs.size(), CopyRatio(r, e));
-        }
+    if (PeerWords(v) != nullptr) {
+        return PeerWords(v);
+    }
+    const ReferenceCopy copy = CopyOf(v);
+    const std::string words = copyWayNames[static_cast<int>(copy.way)].words;
+    return copy.alone ? words + "; with glFinish before the copy, outside its timing, and after "
+                                "it, inside: what the copy alone costs"
+                      : words;
+}
+
+// The machine, what every name means, and why a way or the card's clock was not timed.
+void DescribeRun(const Results& r, const MachineDescription& machine, std::vector<BenchRow>* rows) {
+    const std::string screen =
+        std::to_string(machine.screenWidth) + " x " + std::to_string(machine.screenHeight);
+    const std::pair<const char*, std::string> described[] = {
+        {"renderer", machine.renderer}, {"vendor", machine.vendor}, {"version", machine.version},
+        {"windows", machine.windows},   {"screen", screen},         {"date", machine.date}};
+    for (const auto& d : described) {
+        rows->push_back(TextRow("machine", d.first, d.second));
+    }
+    // What every name means, for whoever opens the page or the file later.
+    for (Variant v = 0; v < variantCount; ++v) {
+        rows->push_back(TextRow("variant", VariantName(v), VariantWords(v)));
+    }
+    for (const CopyWayName& way : copyWayNames) {
+        rows->push_back(TextRow("way", way.name, way.how));
     }
     for (int w = 0; w < copyWayCount; ++w) {
         for (const bool alone : {false, true}) {
             const char* variant = VariantName(CopyVariant(WayAt(w), alone));
             if (r.missing[w] != nullptr) {
-                fprintf(out, "skipped,%s,,0,%s\n", variant, r.missing[w]);
+                rows->push_back(TextRow("skipped", variant, r.missing[w]));
             } else if (!r.failed[w].empty()) {
-                fprintf(out, "failed,%s,,0,%s\n", variant, r.failed[w].c_str());
+                rows->push_back(TextRow("failed", variant, r.failed[w]));
             }
         }
     }
     if (r.cardClockMissing != nullptr) {
-        fprintf(out, "skipped,gpu_copy_ms,,0,%s\n", r.cardClockMissing);
+        rows->push_back(TextRow("skipped", "gpu_copy_ms", r.cardClockMissing));
     }
-    // The machine: whether its frames waited for the display.
+}
+
+// Whether its frames waited for the display: each context's swap interval, the display's rate,
+// the words for both, and the variant whose frames look held to whole refresh periods.
+void DescribeDisplayWait(const Results& r, std::vector<BenchRow>* rows) {
     const DisplayWait& wait = r.displayWait;
-    fprintf(out, "swap_interval,program,,1,%d\n", wait.interval[0]);
-    fprintf(out, "swap_interval,reference,,1,%d\n", wait.interval[1]);
-    fprintf(out, "refresh_hz,display,,1,%d\n", wait.refreshHz);
-    fprintf(out, "waits_for_display,display,,2,%s\n", DisplayWaitWords(wait).c_str());
+    rows->push_back(NumberRow("swap_interval", "program", 0, 0, 1, wait.interval[0], 0));
+    rows->push_back(NumberRow("swap_interval", "reference", 0, 0, 1, wait.interval[1], 0));
+    rows->push_back(NumberRow("refresh_hz", "display", 0, 0, 1, wait.refreshHz, 0));
+    BenchRow words = TextRow("waits_for_display", "display", DisplayWaitWords(wait));
+    words.samples = "2"; // both contexts
+    rows->push_back(words);
     const Variant capped = CappedVariant(r);
     if (capped >= 0) {
-        fprintf(out, "display_cap,%s,,%d,%d\n", VariantName(capped), edgeCount, CapRefreshHz(wait));
+        rows->push_back(
+            NumberRow("display_cap", VariantName(capped), 0, 0, edgeCount, CapRefreshHz(wait), 0));
     }
-    const Pair* pairs[] = {&r.startUps, &r.rebuilds};
-    const char* names[] = {"startup_ms", "rebuild_ms"};
-    for (int i = 0; i < 2; ++i) {
-        fprintf(out, "%s,program,,%zu,%.2f\n", names[i], pairs[i]->program.size(),
-                Median(pairs[i]->program));
-        fprintf(out, "%s,reference,,%zu,%.2f\n", names[i], pairs[i]->reference.size(),
-                Median(pairs[i]->reference));
-    }
-    // A row per kind: the medians over the edges, the variant column naming the kind.
-    for (int k = 0; k < kindCount; ++k) {
-        const KindFigures f = FiguresOf(r, k);
-        fprintf(out, "kind_program_fps,%s,,%d,%.2f\n", kinds[k].name, edgeCount, f.programFps);
-        fprintf(out, "kind_reference_fps,%s,,%d,%.2f\n", kinds[k].name, edgeCount, f.referenceFps);
-        fprintf(out, "kind_ratio,%s,,%d,%.4f\n", kinds[k].name, edgeCount, f.ratio);
-        fprintf(out, "kind_worst_edge_ratio,%s,,%d,%.4f\n", kinds[k].name, edgeCount, f.worst);
-        fprintf(out, "kind_of_plain,%s,,%d,%.4f\n", kinds[k].name, edgeCount, f.ofPlain);
-    }
-    fprintf(out, "rows_ms,reference,,%d,%.4f\n", edgeCount, RowsMs(r, reference));
+}
+
+} // namespace
+
+bool WriteCsv(const Results& r, const MachineDescription& machine, FILE* out) {
+    std::vector<BenchRow> rows;
+    DescribeRun(r, machine, &rows);
+    DescribeDisplayWait(r, &rows);
     for (const bool ofProgram : {true, false}) {
         const Allocations a = AllocationsOf(r, ofProgram);
         const char* name = ofProgram ? "program" : "reference";
-        const unsigned long long frames = a.frames;
-        fprintf(out, "new_per_frame,%s,,%llu,%.4f\n", name, frames, PerFrame(a.newCalls, frames));
+        rows.push_back(
+            NumberRow("new_per_frame", name, 0, 0, a.frames, PerFrame(a.newCalls, a.frames), 4));
         if (CAllocationsCounted()) {
-            fprintf(out, "malloc_per_frame,%s,,%llu,%.4f\n", name, frames,
-                    PerFrame(a.cCalls, frames));
+            rows.push_back(NumberRow("malloc_per_frame", name, 0, 0, a.frames,
+                                     PerFrame(a.cCalls, a.frames), 4));
         }
     }
-    return ferror(out) == 0;
+    const std::vector<BenchRow> figureRows =
+        FigureRows(RunFigures(r), static_cast<size_t>(std::max(1, r.blockFrames)));
+    rows.insert(rows.end(), figureRows.begin(), figureRows.end());
+    const std::string text = CsvText(rows);
+    return fwrite(text.data(), 1, text.size(), out) == text.size() && ferror(out) == 0;
 }

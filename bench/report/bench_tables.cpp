@@ -1,11 +1,11 @@
 #include "bench/report/bench_tables.h"
 
-#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 
 #include "bench/common/allocation_counter.h"
+#include "bench/report/answers.h"
 #include "bench/report/figures.h"
 
 namespace {
@@ -52,11 +52,57 @@ void Item(const char* name, const char* words) {
     Wrapped(prefix, words);
 }
 
+std::vector<WayWords> WaysInWords() {
+    std::vector<WayWords> ways;
+    for (const CopyWayName& way : copyWayNames) {
+        ways.push_back({way.name, way.how});
+    }
+    return ways;
+}
+
+// The figure's median, or 0 where it was not measured.
+double MedianOf(const std::vector<Figure>& figures, const char* measure, const std::string& variant,
+                int edge) {
+    const Figure* f = FindFigure(figures, measure, variant, edge);
+    return f == nullptr ? 0.0 : f->interval.median;
+}
+
+// A median and its "+-%" beside it in a column of 7 + 5 characters: "  512.3  2.1", "-" where
+// the figure was not measured and "?" where it has too few rounds for an interval.
+std::string Cell(const Figure* f, const char* format) {
+    char text[64];
+    if (f == nullptr) {
+        snprintf(text, sizeof text, " %6s %4s", "-", "");
+        return text;
+    }
+    char value[32];
+    snprintf(value, sizeof value, format, f->interval.median);
+    const double noise = NoisePercent(f->interval);
+    char spread[16];
+    if (!f->interval.sure) {
+        snprintf(spread, sizeof spread, "?");
+    } else {
+        snprintf(spread, sizeof spread,
+                 noise < 10.0     ? "%.1f"
+                 : noise < 1000.0 ? "%.0f"
+                                  : ">999",
+                 noise);
+    }
+    snprintf(text, sizeof text, " %6s %4s", value, spread);
+    return text;
+}
+
+std::string CellOf(const std::vector<Figure>& figures, const char* measure,
+                   const std::string& variant, int edge, const char* format) {
+    return Cell(FindFigure(figures, measure, variant, edge), format);
+}
+
 // The kind whose program / reference frame-rate ratio is the lowest.
-int WorstKind(const Results& r) {
+int WorstKind(const std::vector<Figure>& figures) {
     int worst = 0;
     for (int k = 1; k < kindCount; ++k) {
-        if (FiguresOf(r, k).ratio < FiguresOf(r, worst).ratio) {
+        if (MedianOf(figures, "kind_ratio", kinds[k].name, 0) <
+            MedianOf(figures, "kind_ratio", kinds[worst].name, 0)) {
             worst = k;
         }
     }
@@ -76,90 +122,111 @@ void SayWaysNotTimed(const Results& r) {
     }
 }
 
-// One row per edge, one column per way of copying: figure(variant, edge), "-" for a way skipped.
-template <typename Figure>
-void WayTable(const Results& r, bool alone, const char* format, Figure f) {
-    printf("%6s", "edge");
+const char spreadWords[] =
+    "Beside each median, +-% is half its 95% interval in percent of it: the run's noise "
+    "(? where there were too few rounds for one).";
+
+// One row per edge, one column per way of copying, each with its +-%; "-" for a way skipped.
+void WayTable(const std::vector<Figure>& figures, bool alone, const char* measure,
+              const char* format) {
+    printf("%5s", "edge");
     for (const CopyWayName& way : copyWayNames) {
         printf(" %11s", way.name);
     }
+    printf("\n%5s", "");
+    for (int w = 0; w < copyWayCount; ++w) {
+        printf(" %6s %4s", measure[0] == 'f' ? "fps" : "ms", "+-%");
+    }
     printf("\n");
     for (int e = 0; e < edgeCount; ++e) {
-        printf("%6d", 1 << e);
+        printf("%5d", 1 << e);
         for (int w = 0; w < copyWayCount; ++w) {
-            const Variant v = CopyVariant(WayAt(w), alone);
-            if (Measured(r, v, e)) {
-                printf(format, f(v, e));
-            } else {
-                printf(" %11s", "-");
-            }
+            printf("%s", CellOf(figures, measure, VariantName(CopyVariant(WayAt(w), alone)), 1 << e,
+                                format)
+                             .c_str());
         }
         printf("\n");
     }
 }
 
-void PrintPlainFrame(const Results& r) {
+void PrintPlainFrame(const std::vector<Figure>& f) {
     Say("\nThe plain frame (no key held), drawn by the program and by a plain reference "
         "doing the same work: frames per second, higher is faster; a ratio above 1 means "
         "the program is faster. The empty frame only clears and swaps: no frame can be "
-        "faster. Then the time each says its copy of the picture into the texture took, in "
-        "milliseconds, lower is faster; a copy ratio near 1 means both time the same work. "
-        "edge: the side of the copied square in pixels. Medians.");
-    printf("%6s %33s %24s\n", "", "frames per second", "copy time, ms");
-    printf("%6s %8s %9s %6s %7s %8s %9s %6s\n", "edge", "program", "reference", "ratio", "empty",
-           "program", "reference", "ratio");
+        "faster. edge: the side of the copied square in pixels. Medians over the rounds.");
+    Say("%s", spreadWords);
+    printf("%5s %11s %11s %11s %11s\n", "edge", "program", "reference", "ratio", "empty");
+    printf("%5s %6s %4s %6s %4s %6s %4s %6s %4s\n", "", "fps", "+-%", "fps", "+-%", "", "+-%",
+           "fps", "+-%");
     for (int e = 0; e < edgeCount; ++e) {
-        printf("%6d %8.1f %9.1f %6.3f %7.1f %8.3f %9.3f %6.3f\n", 1 << e, Fps(r, program, e),
-               Fps(r, reference, e), Fps(r, program, e) / Fps(r, reference, e), Fps(r, empty, e),
-               CopyMs(r, program, e), CopyMs(r, reference, e), CopyRatio(r, e));
+        printf("%5d%s%s%s%s\n", 1 << e, CellOf(f, "fps", "program", 1 << e, "%.1f").c_str(),
+               CellOf(f, "fps", "reference", 1 << e, "%.1f").c_str(),
+               CellOf(f, "fps_ratio", "program", 1 << e, "%.3f").c_str(),
+               CellOf(f, "fps", "empty", 1 << e, "%.0f").c_str());
+    }
+    Say("\nThe time each says its copy of the picture into the texture took, in "
+        "milliseconds, lower is faster; a copy ratio near 1 means both time the same work.");
+    printf("%5s %11s %11s %11s\n", "edge", "program", "reference", "ratio");
+    printf("%5s %6s %4s %6s %4s %6s %4s\n", "", "ms", "+-%", "ms", "+-%", "", "+-%");
+    for (int e = 0; e < edgeCount; ++e) {
+        printf("%5d%s%s%s\n", 1 << e, CellOf(f, "copy_ms", "program", 1 << e, "%.3f").c_str(),
+               CellOf(f, "copy_ms", "reference", 1 << e, "%.3f").c_str(),
+               CellOf(f, "copy_ratio", "program", 1 << e, "%.3f").c_str());
     }
 }
 
-void PrintWays(const Results& r) {
+void PrintWays(const Results& r, const std::vector<Figure>& f) {
     Say("\nSix ways of bringing the picture into the texture, each drawing the reference's "
         "plain frame: frames per second, higher is faster. Columns: reference is "
         "glCopyTexImage2D, the program's way; subimage glCopyTexSubImage2D; framebuffer a "
         "framebuffer object; blit glBlitFramebuffer; readpixels glReadPixels and "
         "glTexSubImage2D; pbo the same through a pixel buffer object.");
-    WayTable(r, false, " %11.1f", [&](Variant v, int e) { return Fps(r, v, e); });
+    WayTable(f, false, "fps", "%.1f");
     Say("\nHow long each way's copy took as the program times it (it also waits for the "
         "globe to be drawn), in milliseconds, lower is faster. The framebuffer way has no "
         "copy: its time is the switch back to the window. Its frames gain twice: no copy, and "
         "its globe pass clears only the texture's square, where the others clear the whole "
         "window.");
-    WayTable(r, false, " %11.3f", [&](Variant v, int e) { return CopyMs(r, v, e); });
+    WayTable(f, false, "copy_ms", "%.3f");
     Say("\nWhat the copy alone costs: the same ways with the drawing finished before the "
         "clock starts and the copy finished before it stops (glFinish before the copy, outside "
         "the timing, and after it, inside), in milliseconds, lower is faster.");
-    WayTable(r, true, " %11.3f", [&](Variant v, int e) { return CopyMs(r, v, e); });
+    WayTable(f, true, "copy_ms", "%.3f");
     if (r.cardClockMissing != nullptr) {
         Say("\nThe copy on the card's own clock was not measured: %s.", r.cardClockMissing);
     } else {
         Say("\nHow long each way's copy took on the card's own clock (timer queries), in "
             "milliseconds, lower is faster: the work of the copy itself as the graphics card does "
-            "it, without the waiting that the processor's clock sees. Medians.");
-        WayTable(r, false, " %11.3f",
-                 [&](Variant v, int e) { return Median(r.series[v][e].gpuMs); });
+            "it, without the waiting that the processor's clock sees.");
+        WayTable(f, false, "gpu_copy_ms", "%.3f");
     }
     SayWaysNotTimed(r);
 }
 
-void PrintKinds(const Results& r) {
+void PrintKinds(const std::vector<Figure>& f) {
     Say("\nEvery kind of frame a user can ask for, drawn by the program and by the reference: "
         "frames per second, higher is faster; ratio is program over reference, above 1 means "
         "the program is faster; worst edge is that ratio at the texture edge where it is "
-        "lowest; of plain is the program's rate over its own plain frame's. Medians over the "
-        "10 texture edges.");
-    printf("%-13s %9s %9s %7s %11s %9s\n", "kind", "program", "reference", "ratio", "worst edge",
-           "of plain");
-    for (int k = 0; k < kindCount; ++k) {
-        const KindFigures f = FiguresOf(r, k);
-        printf("%-13s %9.1f %9.1f %7.3f %11.3f %9.3f\n", kinds[k].name, f.programFps,
-               f.referenceFps, f.ratio, f.worst, f.ofPlain);
+        "lowest; of plain is the program's rate over its own plain frame's. In each round the "
+        "median over the 10 texture edges, then the median over the rounds.");
+    printf("%-12s %11s %11s %11s %11s %11s\n", "kind", "program", "reference", "ratio",
+           "worst edge", "of plain");
+    printf("%-12s %6s %4s %6s %4s %6s %4s %6s %4s %6s %4s\n", "", "fps", "+-%", "fps", "+-%", "",
+           "+-%", "", "+-%", "", "+-%");
+    for (const FrameKind& kind : kinds) {
+        printf("%-12s%s%s%s%s%s\n", kind.name,
+               CellOf(f, "kind_program_fps", kind.name, 0, "%.1f").c_str(),
+               CellOf(f, "kind_reference_fps", kind.name, 0, "%.1f").c_str(),
+               CellOf(f, "kind_ratio", kind.name, 0, "%.3f").c_str(),
+               CellOf(f, "kind_worst_edge_ratio", kind.name, 0, "%.3f").c_str(),
+               CellOf(f, "kind_of_plain", kind.name, 0, "%.3f").c_str());
     }
-    Say("The three statistics rows cost the reference %.3f ms a frame (its plain frame "
-        "against the same without them).",
-        RowsMs(r, reference));
+    const Figure* rows = FindFigure(f, "rows_ms", "reference", 0);
+    if (rows != nullptr) {
+        Say("The three statistics rows cost the reference %s ms a frame (its plain frame "
+            "against the same without them).",
+            WithInterval(rows->interval, 3).c_str());
+    }
 }
 
 void PrintStartAndHeap(const Results& r) {
@@ -169,7 +236,7 @@ void PrintStartAndHeap(const Results& r) {
     const double rebuildReference = Median(r.rebuilds.reference);
     Say("\nHow long it takes until the first picture is shown, in milliseconds, lower is "
         "faster: from starting the process, and after F1 rebuilds the window. A ratio below 1 "
-        "means the program is faster. Medians.");
+        "means the program is faster. Medians of a few runs each, too few for an interval.");
     printf("%-28s %9s %9s %7s\n", "ms", "program", "reference", "ratio");
     printf("%-28s %9.1f %9.1f %7.3f\n", "process start to first swap", startProgram, startReference,
            startProgram / startReference);
@@ -191,37 +258,6 @@ void PrintStartAndHeap(const Results& r) {
                static_cast<unsigned long long>(r.openingCCalls));
     } else {
         printf("  malloc, calloc and realloc:  not counted in this build\n");
-    }
-}
-
-// The way whose plain frame was fastest at the default edge, and how it compares with the
-// program's own way; a way skipped or failed on this card is never named.
-void PrintFastestWay(const Results& r) {
-    const auto fps = [&](int w) { return Fps(r, CopyVariant(WayAt(w), false), defaultEdgeIndex); };
-    int fastest = -1;
-    for (int w = 0; w < copyWayCount; ++w) {
-        const bool timed = r.missing[w] == nullptr && r.failed[w].empty();
-        if (timed && (fastest < 0 || fps(w) > fps(fastest))) {
-            fastest = w;
-        }
-    }
-    if (fastest < 0) {
-        Say("No way of copying could be timed on this machine.");
-    } else if (fastest == 0) {
-        Say("At the program's default texture edge of 256, the program's own way, "
-            "glCopyTexImage2D, was the fastest on this machine: %.0f frames a second.",
-            fps(0));
-    } else if (!r.failed[0].empty()) {
-        Say("At the program's default texture edge of 256, the fastest way on this machine "
-            "was %s, %s: %.0f frames a second; glCopyTexImage2D, the program's way, failed on "
-            "this card.",
-            copyWayNames[fastest].name, copyWayNames[fastest].how, fps(fastest));
-    } else {
-        Say("At the program's default texture edge of 256, the fastest way on this machine "
-            "was %s, %s: %.0f frames a second, %.2f times the %.0f with glCopyTexImage2D, the "
-            "program's way.",
-            copyWayNames[fastest].name, copyWayNames[fastest].how, fps(fastest),
-            fps(fastest) / fps(0), fps(0));
     }
 }
 
@@ -263,20 +299,26 @@ void PrintWhatIsMeasured(const Results& r, int frames, bool quick) {
 }
 
 void PrintTables(const Results& r) {
-    PrintPlainFrame(r);
-    PrintWays(r);
-    PrintKinds(r);
+    const std::vector<Figure> f = RunFigures(r);
+    PrintPlainFrame(f);
+    PrintWays(r, f);
+    PrintKinds(f);
     PrintStartAndHeap(r);
     printf("\n");
     const Variant capped = CappedVariant(r);
     if (capped >= 0) {
         Say("%s", CapWarning(VariantName(capped), CapRefreshHz(r.displayWait)).c_str());
     }
-    const int worst = WorstKind(r);
-    printf("program / plain reference frame rate: %.3f (%s), copy time: %.3f\n",
-           FiguresOf(r, worst).ratio, kinds[worst].name,
-           OverEdges(r, [&](int e) { return CopyRatio(r, e); }));
-    Say("(medians over the texture edges: the program's frame rate over the reference's for "
-        "the kind of frame where it does worst, and its copy time over the reference's)");
-    PrintFastestWay(r);
+    const int worst = WorstKind(f);
+    const Figure* kindRatio = FindFigure(f, "kind_ratio", kinds[worst].name, 0);
+    const Figure* copyRatio = FindFigure(f, "copy_ratio", "program", 0);
+    if (kindRatio != nullptr && copyRatio != nullptr) {
+        Say("program / plain reference frame rate: %s (%s), copy time: %s",
+            WithInterval(kindRatio->interval, 3).c_str(), kinds[worst].name,
+            WithInterval(copyRatio->interval, 3).c_str());
+        Say("(in each round the median over the texture edges, then the median over the rounds "
+            "with its 95%% interval: the program's frame rate over the reference's for the kind "
+            "of frame where it does worst, and its copy time over the reference's)");
+    }
+    Say("%s", FastestWaySentence(f, WaysInWords(), 1 << defaultEdgeIndex).c_str());
 }

@@ -91,3 +91,46 @@ Variant CappedVariant(const Results& r) {
     }
     return -1;
 }
+
+namespace {
+
+// The run as the figures see it: each variant's frames by name, block after block.
+RoundInput InputOf(const Results& r) {
+    RoundInput input;
+    input.blockFrames = static_cast<size_t>(std::max(1, r.blockFrames));
+    for (int e = 0; e < edgeCount; ++e) {
+        input.edges.push_back(1 << e);
+    }
+    for (Variant v = 0; v < variantCount; ++v) {
+        RoundInput::Variant variant;
+        variant.name = VariantName(v);
+        variant.copies = v != empty && v != noRows;
+        for (int e = 0; e < edgeCount; ++e) {
+            variant.frameMs.push_back(r.series[v][e].frameMs);
+            variant.copyMs.push_back(r.series[v][e].copyMs);
+            variant.gpuMs.push_back(r.series[v][e].gpuMs);
+        }
+        input.variants.push_back(variant);
+    }
+    for (int k = 0; k < kindCount; ++k) {
+        input.kinds.push_back({kinds[k].name, 2 * k, 2 * k + 1});
+    }
+    for (int w = 0; w < copyWayCount; ++w) {
+        input.ways.push_back(CopyVariant(WayAt(w), false));
+    }
+    input.noRows = noRows;
+    return input;
+}
+
+} // namespace
+
+std::vector<Figure> RunFigures(const Results& r) {
+    std::vector<Figure> figures = RoundFigures(InputOf(r));
+    const Pair* pairs[] = {&r.startUps, &r.rebuilds};
+    const char* names[] = {"startup_ms", "rebuild_ms"};
+    for (int i = 0; i < 2; ++i) {
+        figures.push_back(MakeFigure(names[i], "program", 0, pairs[i]->program, 2));
+        figures.push_back(MakeFigure(names[i], "reference", 0, pairs[i]->reference, 2));
+    }
+    return figures;
+}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/measure/results.h"
+#include "bench/report/round_figures.h"
 
 // The middle value (the upper of the two middle ones of an even count); 0 for none.
 double Median(std::vector<double> values);
@@ -58,3 +59,7 @@ CopyWay WayAt(int w);
 // The first variant, the empty frame before any other, whose median frame time lies near whole
 // refresh periods at every edge measured; -1 when none does.
 Variant CappedVariant(const Results& r);
+
+// Every figure of the run from its rounds, each with its interval, as the tables and the CSV
+// give them, and the start-ups and rebuilds.
+std::vector<Figure> RunFigures(const Results& r);

@@ -8,8 +8,10 @@
 
 #include "bench/common/software_renderer.h"
 #include "bench/measure/display_wait.h"
+#include "bench/report/answers.h"
 #include "bench/report/bench_csv.h"
 #include "bench/report/output_files.h"
+#include "bench/report/round_figures.h"
 #include "bench/report/svg_plot.h"
 
 namespace {
@@ -19,7 +21,11 @@ const char style[] =
     "background: #fff; }\n"
     "table { border-collapse: collapse; margin: 0.5em 0 1.5em; }\n"
     "th, td { border: 1px solid #bbb; padding: 0.2em 0.6em; }\n"
-    "th { text-align: left; white-space: nowrap; }\n"
+    "th { text-align: left; }\n"
+    "table { font-size: 0.9em; }\n"
+    "summary { font-weight: bold; cursor: pointer; margin: 0.5em 0; }\n"
+    "#answers li { margin: 0.4em 0; }\n"
+    "#names th { white-space: nowrap; }\n"
     "caption { text-align: left; font-weight: bold; padding: 0.3em 0; }\n"
     "td.number { text-align: right; font-variant-numeric: tabular-nums; }\n"
     ".note { background: #fff4d6; border-left: 4px solid #e0a000; padding: 0.5em 1em; }\n"
@@ -30,18 +36,27 @@ const char style[] =
     "svg text { font-family: sans-serif; font-size: 12px; fill: #222; }\n"
     "svg .axis-title { font-size: 13px; }\n";
 
-// What each measure of the CSV is, for the tables' captions; the name itself for any other.
+// What each measure of the CSV is, for the tables' captions and headers.
 struct MeasureWords {
     const char* measure;
     const char* words;
 };
 const MeasureWords measureWords[] = {
-    {"fps", "Frames per second (from the median frame time): higher is faster"},
-    {"frame_ms", "Milliseconds a frame takes (median): lower is faster"},
-    {"copy_ms", "Milliseconds the copy into the texture takes (median), as each variant times "
-                "it: lower is faster"},
+    {"fps", "Frames per second: higher is faster"},
+    {"frame_ms", "Milliseconds a frame takes: lower is faster"},
+    {"copy_ms", "Milliseconds the copy into the texture takes, as each variant times it: lower "
+                "is faster"},
     {"gpu_copy_ms", "Milliseconds the copy takes on the graphics card's own clock (timer "
-                    "queries, median): lower is faster"},
+                    "queries): lower is faster"},
+    {"fps_ratio", "The program's frame rate over the reference's, for each kind of frame: above 1 "
+                  "the program is faster"},
+    {"way_fps_ratio", "Each way's frame rate over glCopyTexImage2D's: above 1 the way is faster"},
+    {"copy_ratio", "The program's copy time over the reference's: near 1 both time the same work"},
+    {"kind_program_fps", "program, frames per second"},
+    {"kind_reference_fps", "reference, frames per second"},
+    {"kind_ratio", "program over reference"},
+    {"kind_worst_edge_ratio", "program over reference at its worst edge"},
+    {"kind_of_plain", "program over its own plain frame"},
     {"swap_interval", "Swap interval each context read back (0: no wait for the display)"},
     {"refresh_hz", "The display's refresh rate in Hz (0: the system does not say)"},
     {"waits_for_display", "Whether the frames wait for the display"},
@@ -49,6 +64,7 @@ const MeasureWords measureWords[] = {
     {"rebuild_ms", "Milliseconds to rebuild the window and its scene, as F1 does, to the first "
                    "frame shown"},
     {"rows_ms", "Milliseconds the three rows of figures cost the reference a frame"},
+    {"copy_ratio_all", "The program's copy time over the reference's, over the edges"},
     {"new_per_frame", "Heap allocations (operator new) per frame"},
     {"malloc_per_frame", "Heap allocations (malloc, calloc, realloc) per frame"},
 };
@@ -56,7 +72,7 @@ const MeasureWords measureWords[] = {
 std::string WordsFor(const std::string& measure) {
     for (const MeasureWords& m : measureWords) {
         if (measure == m.measure) {
-            return std::string(m.words) + " (" + measure + ")";
+            return m.words;
         }
     }
     return measure;
@@ -84,38 +100,39 @@ std::string Items(const std::vector<BenchRow>& rows, const std::string& measure)
 }
 
 struct Report {
-    std::vector<BenchRow> rows;
+    std::vector<BenchRow> rows;     // the median rows
+    std::vector<Figure> figures;    // every figure, with its rounds where the CSV has them
     std::vector<std::string> kinds; // the variant column of the kind_* rows
+    std::vector<std::pair<std::string, std::string>> names; // every variant and what it draws
+    std::vector<WayWords> ways;                             // the ways of copying, in order
+    std::vector<std::pair<std::string, std::string>> machine;
 
-    // Whether a variant draws one of the kinds other than the plain frame ("program-K").
-    bool IsKindVariant(const std::string& variant) const {
-        for (const std::string& kind : kinds) {
-            if (variant == "program-" + kind || variant == "reference-" + kind) {
-                return true;
+    std::string Machine(const std::string& key) const {
+        for (const auto& m : machine) {
+            if (m.first == key) {
+                return m.second;
             }
         }
-        return false;
+        return "";
     }
 
-    // The variants of a per-edge measure that pass keep, each a series over the edges.
-    template <typename Keep>
-    std::vector<PlotSeries> SeriesOf(const std::string& measure, Keep keep) const {
+    // A series over the edges of the measure for each of the variants that has it, each point
+    // with its interval.
+    std::vector<PlotSeries> SeriesOf(const std::string& measure,
+                                     const std::vector<std::string>& variants) const {
         std::vector<PlotSeries> series;
-        for (const std::string& variant : Distinct(
-                 rows, [](const BenchRow& r) { return r.variant; },
-                 [&](const BenchRow& r) { return r.measure == measure && r.edge > 0; })) {
-            if (!keep(variant)) {
-                continue;
-            }
+        for (const std::string& variant : variants) {
             PlotSeries s;
             s.name = variant;
-            for (const BenchRow& r : rows) {
-                if (r.measure == measure && r.variant == variant && r.edge > 0 && r.numeric) {
-                    s.points.push_back({static_cast<double>(r.edge), r.value});
+            for (const Figure& f : figures) {
+                if (f.measure == measure && f.variant == variant && f.edge > 0) {
+                    s.points.push_back({static_cast<double>(f.edge), f.interval.median});
+                    s.ranges.push_back({f.interval.low, f.interval.high});
                 }
             }
-            std::sort(s.points.begin(), s.points.end());
-            series.push_back(s);
+            if (!s.points.empty()) {
+                series.push_back(s);
+            }
         }
         return series;
     }
@@ -130,33 +147,41 @@ struct Report {
     }
 };
 
-std::string Cell(const BenchRow* row) {
+// A figure's cell: its value as the CSV writes it, and its interval's half width beside it.
+std::string Cell(const Report& report, const BenchRow* row) {
     if (row == nullptr) {
         return "<td></td>";
     }
-    return std::string(row->numeric ? "<td class=\"number\">" : "<td>") +
-           EscapeMarkup(row->valueText) + "</td>";
+    if (!row->numeric) {
+        return "<td>" + EscapeMarkup(row->valueText) + "</td>";
+    }
+    const Figure* f = FindFigure(report.figures, row->measure, row->variant, row->edge);
+    std::string spread;
+    if (f != nullptr && f->interval.sure) {
+        spread = " <small>" + EscapeMarkup(NoiseText(f->interval, "\xC2\xB1")) + "</small>";
+    }
+    return "<td class=\"number\">" + EscapeMarkup(row->valueText) + spread + "</td>";
 }
 
-// A table of rows by columns; at(row, column) finds the figure or null.
+// A table of rows by columns, folded under its caption; at(row, column) finds the figure or null.
 template <typename At>
 std::string Table(const std::string& caption, const std::string& corner,
                   const std::vector<std::string>& rowNames, const std::vector<std::string>& columns,
-                  At at) {
-    std::string html = "<table>\n<caption>" + EscapeMarkup(caption) + "</caption>\n<tr><th>" +
-                       EscapeMarkup(corner) + "</th>";
-    for (const std::string& c : columns) {
+                  const std::vector<std::string>& columnWords, const Report& report, At at) {
+    std::string html = "<details>\n<summary>" + EscapeMarkup(caption) + "</summary>\n<table>\n" +
+                       "<tr><th>" + EscapeMarkup(corner) + "</th>";
+    for (const std::string& c : columnWords) {
         html += "<th>" + EscapeMarkup(c) + "</th>";
     }
     html += "</tr>\n";
     for (const std::string& r : rowNames) {
         html += "<tr><th>" + EscapeMarkup(r) + "</th>";
         for (const std::string& c : columns) {
-            html += Cell(at(r, c));
+            html += Cell(report, at(r, c));
         }
         html += "</tr>\n";
     }
-    return html + "</table>\n";
+    return html + "</table>\n</details>\n";
 }
 
 std::string Tables(const Report& report) {
@@ -169,13 +194,15 @@ std::string Tables(const Report& report) {
         const auto ofMeasure = [&](const BenchRow& r) {
             return r.measure == measure && r.edge > 0;
         };
+        const std::vector<std::string> edges = Distinct(
+            rows, [](const BenchRow& r) { return std::to_string(r.edge); }, ofMeasure);
         html +=
-            Table(WordsFor(measure) + ", by texture edge", "variant",
+            Table(WordsFor(measure) + ", by texture edge (median over the rounds, \xC2\xB1 half "
+                                      "its 95% interval)",
+                  "variant, by texture edge",
                   Distinct(
                       rows, [](const BenchRow& r) { return r.variant; }, ofMeasure),
-                  Distinct(
-                      rows, [](const BenchRow& r) { return std::to_string(r.edge); }, ofMeasure),
-                  [&](const std::string& variant, const std::string& edge) {
+                  edges, edges, report, [&](const std::string& variant, const std::string& edge) {
                       return report.Find(measure, variant,
                                          static_cast<int>(strtol(edge.c_str(), nullptr, 10)));
                   });
@@ -185,10 +212,14 @@ std::string Tables(const Report& report) {
         rows, [](const BenchRow& r) { return r.measure; },
         [](const BenchRow& r) { return IsKindMeasure(r.measure); });
     if (!kindMeasures.empty()) {
-        html += Table("Every kind of frame, medians over the texture edges; a ratio is the "
-                      "program's frame rate over the reference's, above 1 when the program is "
-                      "faster",
-                      "kind", report.kinds, kindMeasures,
+        std::vector<std::string> words;
+        for (const std::string& m : kindMeasures) {
+            words.push_back(WordsFor(m));
+        }
+        html += Table("Every kind of frame: in each round the median over the texture edges, then "
+                      "the median over the rounds; a ratio is the program's frame rate over the "
+                      "reference's, above 1 when the program is faster",
+                      "kind of frame", report.kinds, kindMeasures, words, report,
                       [&](const std::string& kind, const std::string& measure) {
                           return report.Find(measure, kind, 0);
                       });
@@ -207,20 +238,21 @@ std::string Tables(const Report& report) {
     }
     // The rest: a row per measure, a column per variant.
     const auto other = [](const BenchRow& r) {
-        return r.edge == 0 && !IsKindMeasure(r.measure) && !IsListed(r.measure);
+        return r.edge == 0 && !IsKindMeasure(r.measure) && !IsListed(r.measure) &&
+               r.measure != "variant" && r.measure != "way";
     };
     const std::vector<std::string> measures = Distinct(
         rows, [](const BenchRow& r) { return r.measure; }, other);
     if (!measures.empty()) {
         std::vector<std::string> named;
         for (const std::string& m : measures) {
-            named.push_back(WordsFor(m));
+            named.push_back(m == "copy_ratio" ? WordsFor("copy_ratio_all") : WordsFor(m));
         }
+        const std::vector<std::string> variants = Distinct(
+            rows, [](const BenchRow& r) { return r.variant; }, other);
         html +=
             Table("The display wait, start-up, rebuild, the statistics rows and heap allocations",
-                  "measure", named,
-                  Distinct(
-                      rows, [](const BenchRow& r) { return r.variant; }, other),
+                  "measure", named, variants, variants, report,
                   [&](const std::string& words, const std::string& variant) {
                       const size_t i = static_cast<size_t>(
                           std::find(named.begin(), named.end(), words) - named.begin());
@@ -250,19 +282,125 @@ std::string MachineTable(const MachineDescription& m, const Report& report) {
     return html + "</table>\n";
 }
 
-// The median of the samples column of the fps rows: how many frames each figure rests on.
-long SamplesPerFigure(const std::vector<BenchRow>& rows) {
-    std::vector<long> samples;
-    for (const BenchRow& r : rows) {
-        if (r.measure == "fps") {
-            samples.push_back(strtol(r.samples.c_str(), nullptr, 10));
+// The fewest rounds any frame rate rests on.
+size_t FewestRounds(const std::vector<Figure>& figures) {
+    size_t fewest = 0;
+    bool first = true;
+    for (const Figure& f : figures) {
+        if (f.measure == "fps") {
+            fewest = first ? f.rounds.size() : std::min(fewest, f.rounds.size());
+            first = false;
         }
     }
-    if (samples.empty()) {
-        return 0;
+    return fewest;
+}
+
+// The answer on how the program compares with the reference at the edge, in words.
+std::string ProgramAnswer(const Report& report, int edge) {
+    const Figure* program = FindFigure(report.figures, "fps", "program", edge);
+    const Figure* reference = FindFigure(report.figures, "fps", "reference", edge);
+    const Figure* ratio = FindFigure(report.figures, "fps_ratio", "program", edge);
+    const Figure* programCopy = FindFigure(report.figures, "copy_ms", "program", edge);
+    const Figure* referenceCopy = FindFigure(report.figures, "copy_ms", "reference", edge);
+    const Figure* copyRatio = FindFigure(report.figures, "copy_ratio", "program", edge);
+    if (program == nullptr || reference == nullptr || ratio == nullptr || programCopy == nullptr ||
+        referenceCopy == nullptr || copyRatio == nullptr) {
+        return "";
     }
-    std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
-    return samples[samples.size() / 2];
+    std::string text = "At edge " + std::to_string(edge) + " the program drew " +
+                       WithInterval(program->interval, 0) + " frames a second and the reference " +
+                       WithInterval(reference->interval, 0) + ": the program is ";
+    switch (Judge(ratio->interval)) {
+    case Verdict::Higher:
+        text += "faster by " + WithInterval(ratio->interval, 3);
+        break;
+    case Verdict::Lower:
+        text += "slower, " + WithInterval(ratio->interval, 3) + " times the reference's rate";
+        break;
+    case Verdict::Same:
+        text += "the same within this run's noise (" + NoiseText(ratio->interval, "\xC2\xB1") + ")";
+        break;
+    case Verdict::TooFew:
+        text += "at " + WithInterval(ratio->interval, 3) + " times the reference's rate";
+        break;
+    }
+    text += ". Its copy took " + WithInterval(programCopy->interval, 3) + " ms, the reference's " +
+            WithInterval(referenceCopy->interval, 3) + " ms: ";
+    switch (Judge(copyRatio->interval)) {
+    case Verdict::Higher:
+        text += "longer, " + WithInterval(copyRatio->interval, 3) + " times as long.";
+        break;
+    case Verdict::Lower:
+        text += "shorter, " + WithInterval(copyRatio->interval, 3) + " times as long.";
+        break;
+    case Verdict::Same:
+        text += "the same within this run's noise (" + NoiseText(copyRatio->interval, "\xC2\xB1") +
+                ").";
+        break;
+    case Verdict::TooFew:
+        text += WithInterval(copyRatio->interval, 3) + " times as long.";
+        break;
+    }
+    return text;
+}
+
+std::string Answers(const Report& report, const MachineDescription& machine) {
+    constexpr int defaultEdge = 256;
+    std::string html = "<section id=\"answers\">\n<h2>The answers</h2>\n<ul>\n";
+    html += "<li>Drawn by <b>" + EscapeMarkup(machine.renderer) + "</b> (" +
+            EscapeMarkup(machine.vendor) + ", OpenGL " + EscapeMarkup(machine.version) + ").";
+    const std::string note = SoftwareNote(machine.renderer, machine.vendor);
+    if (!note.empty()) {
+        html += " " + EscapeMarkup(note);
+    }
+    html += "</li>\n";
+    const BenchRow* wait = report.Find("waits_for_display", "display", 0);
+    if (wait != nullptr) {
+        html += "<li id=\"display-wait\">Waits for the display: " + EscapeMarkup(wait->valueText) +
+                "</li>\n";
+    }
+    const std::string program = ProgramAnswer(report, defaultEdge);
+    if (!program.empty()) {
+        html += "<li id=\"program-answer\">" + EscapeMarkup(program) + "</li>\n";
+    }
+    if (!report.ways.empty()) {
+        html +=
+            "<li id=\"fastest-way\">" +
+            EscapeMarkup(FastestWaySentence(report.figures, report.ways, defaultEdge, "\xC2\xB1")) +
+            "</li>\n";
+    }
+    html += "</ul>\n<p>How to read them: a round is one block of frames of each variant in "
+            "turn; a figure is the median over the rounds, and [low-high] its 95% interval, "
+            "taken from the rounds' own order (the same data always give the same interval). A "
+            "difference is called faster or slower only where the interval of the ratio, formed "
+            "round by round, leaves out 1; otherwise it is the same within this run's noise, "
+            "and \xC2\xB1 says how wide that noise is.</p>\n</section>\n";
+    return html;
+}
+
+std::string NamesTable(const Report& report) {
+    std::string html = "<h2>What the names mean</h2>\n<table id=\"names\">\n<tr><th>name</th>"
+                       "<th>what it draws</th></tr>\n";
+    for (const auto& name : report.names) {
+        html += "<tr><th>" + EscapeMarkup(name.first) + "</th><td>" + EscapeMarkup(name.second) +
+                "</td></tr>\n";
+    }
+    return html + "</table>\n";
+}
+
+// The variants named by the way rows, each with the suffix, in their order.
+std::vector<std::string> WayVariants(const Report& report, bool alone) {
+    std::vector<std::string> variants;
+    for (const WayWords& way : report.ways) {
+        variants.push_back(alone ? (way.variant == "reference" ? "finish" : way.variant + "-finish")
+                                 : way.variant);
+    }
+    return variants;
+}
+
+// A chart under the question it answers, with the words that say how to read it.
+std::string Chart(const std::string& question, const std::string& words, const std::string& svg) {
+    return "<h2>" + EscapeMarkup(question) + "</h2>\n<p>" + EscapeMarkup(words) + "</p>\n" + svg;
 }
 
 std::string Page(const Report& report, const std::string& csvNamed,
@@ -273,77 +411,86 @@ std::string Page(const Report& report, const std::string& csvNamed,
                        "</style>\n</head>\n<body>\n<h1>Vellicor frame benchmark</h1>\n";
     html += "<p>Run started " + EscapeMarkup(machine.date) +
             " (local time). The program is vellicor.exe's own drawing code; the reference does "
-            "the same drawing written out plainly, as a yardstick. The console's first lines say "
-            "what every variant draws.</p>\n";
+            "the same drawing written out plainly, as a yardstick.</p>\n";
     for (const BenchRow& r : report.rows) {
         if (r.measure == "display_cap") {
             html += "<p class=\"note\" id=\"display-cap\">" +
                     EscapeMarkup(CapWarning(r.variant, static_cast<int>(r.value))) + "</p>\n";
         }
     }
-    const long samples = SamplesPerFigure(report.rows);
-    if (samples < 30) {
-        html += "<p class=\"note\">Each figure rests on only " + std::to_string(samples) +
-                " frames (a --quick run): the page shows that everything runs, but its figures "
-                "mean nothing.</p>\n";
+    const size_t rounds = FewestRounds(report.figures);
+    if (rounds < 6) {
+        html += "<p class=\"note\">Each figure rests on only " + std::to_string(rounds) +
+                (rounds == 1 ? " round" : " rounds") +
+                ", too few for a 95% interval (a --quick run): the page shows that "
+                "everything runs, but its figures mean nothing.</p>\n";
     }
-    html += "<h2>The machine</h2>\n" + MachineTable(machine, report);
-    const std::string note = SoftwareNote(machine.renderer, machine.vendor);
-    if (!note.empty()) {
-        html += "<p class=\"note\">" + EscapeMarkup(note) + "</p>\n";
-    }
-    const auto notKind = [&](const std::string& v) { return !report.IsKindVariant(v); };
-    const auto kindOrPlain = [&](const std::string& v) {
-        return report.IsKindVariant(v) || v == "program" || v == "reference";
-    };
-    html += "<h2>Frames per second against texture edge</h2>\n<p>The program, the reference and "
-            "the reference's other variants with no key held, at each edge of the copied square "
-            "in pixels. Higher is faster.</p>\n";
-    html += LinePlotSvg({"plot-fps", "texture edge (pixels)", "frames per second",
-                         report.SeriesOf("fps", notKind)});
-    html += "<h2>Copy time against texture edge</h2>\n<p>Milliseconds the copy of the square "
-            "into the texture takes, as each variant times it. Lower is faster.</p>\n";
-    html += LinePlotSvg({"plot-copy", "texture edge (pixels)", "copy time (ms)",
-                         report.SeriesOf("copy_ms", notKind)});
-    html += "<h2>The copy on the card's clock against texture edge</h2>\n";
-    const std::vector<PlotSeries> onCard = report.SeriesOf("gpu_copy_ms", notKind);
+    html += Answers(report, machine);
+    html += NamesTable(report);
+    html += Chart("Which way of copying is fastest?",
+                  "Frames per second of the reference's plain frame with each way of bringing the "
+                  "picture into the texture, at each edge of the copied square in pixels; each "
+                  "point with its 95% interval. Higher is faster.",
+                  LinePlotSvg({"plot-ways", "texture edge (pixels)", "frames per second",
+                               report.SeriesOf("fps", WayVariants(report, false))}));
+    html += Chart("What does the copy alone cost?",
+                  "Milliseconds of each way's copy with glFinish before and after it: the copy "
+                  "alone. Lower is faster. The framebuffer way (framebuffer-finish, along the "
+                  "bottom) copies nothing: it draws the globe straight into the texture, and its "
+                  "time is only the switch back to the window.",
+                  LinePlotSvg({"plot-copy-alone", "texture edge (pixels)", "copy alone (ms)",
+                               report.SeriesOf("copy_ms", WayVariants(report, true))}));
+    const std::vector<PlotSeries> onCard =
+        report.SeriesOf("gpu_copy_ms", WayVariants(report, false));
     if (!onCard.empty()) {
-        html += "<p>Milliseconds each way's copy takes on the graphics card's own clock (timer "
-                "queries): the copy's own work, without the waiting the processor's clock sees. "
-                "Lower is faster.</p>\n";
-        html += LinePlotSvg(
-            {"plot-gpu-copy", "texture edge (pixels)", "copy time on the card (ms)", onCard});
+        html += Chart("What does the copy cost the card?",
+                      "Milliseconds each way's copy takes on the graphics card's own clock (timer "
+                      "queries): the copy's own work, without the waiting the processor's clock "
+                      "sees; each point with its 95% interval. Lower is faster.",
+                      LinePlotSvg({"plot-gpu-copy", "texture edge (pixels)",
+                                   "copy time on the card (ms)", onCard}));
     } else {
         const BenchRow* skipped = report.Find("skipped", "gpu_copy_ms", 0);
-        html += "<p id=\"gpu-copy-skipped\">Not measured: " +
+        html += "<h2>What does the copy cost the card?</h2>\n<p id=\"gpu-copy-skipped\">Not "
+                "measured: " +
                 EscapeMarkup(skipped != nullptr ? skipped->valueText : "no figures") + ".</p>\n";
     }
-    html += "<h2>Every kind of frame against texture edge</h2>\n<p>The program and the "
-            "reference drawing each kind of frame a user can ask for (a key held or "
-            "switched). Higher is faster.</p>\n";
-    html += LinePlotSvg({"plot-kinds-edge", "texture edge (pixels)", "frames per second",
-                         report.SeriesOf("fps", kindOrPlain)});
+    std::string programWords = "Frames per second of the program and of the reference, plain "
+                               "frame, with their 95% intervals. Higher is faster.";
+    const Figure* empty = FindFigure(report.figures, "fps", "empty", 256);
+    if (empty != nullptr) {
+        programWords += " The empty frame, which only clears and swaps, reached " +
+                        WithInterval(empty->interval, 0) +
+                        " frames a second at edge 256: the most any frame can reach here, left "
+                        "out of the chart so that it does not set the axis.";
+    }
+    html += Chart("Does the program keep up with the reference?", programWords,
+                  LinePlotSvg({"plot-program", "texture edge (pixels)", "frames per second",
+                               report.SeriesOf("fps", {"program", "reference"})}));
     BarPlot kinds{"plot-kinds", "frames per second", report.kinds, {}};
-    for (const std::string& measure : Distinct(
-             report.rows, [](const BenchRow& r) { return r.measure; },
-             [](const BenchRow& r) {
-                 return IsKindMeasure(r.measure) && r.measure.size() > 4 &&
-                        r.measure.compare(r.measure.size() - 4, 4, "_fps") == 0;
-             })) {
+    for (const char* side : {"program", "reference"}) {
         PlotSeries s;
-        s.name = measure.substr(5, measure.size() - 9); // kind_program_fps: "program"
+        s.name = side;
         for (size_t k = 0; k < report.kinds.size(); ++k) {
-            const BenchRow* row = report.Find(measure, report.kinds[k], 0);
-            if (row != nullptr && row->numeric) {
-                s.points.push_back({static_cast<double>(k), row->value});
+            const Figure* f = FindFigure(report.figures, std::string("kind_") + side + "_fps",
+                                         report.kinds[k], 0);
+            if (f != nullptr) {
+                s.points.push_back({static_cast<double>(k), f->interval.median});
+                s.ranges.push_back({f->interval.low, f->interval.high});
             }
         }
         kinds.series.push_back(s);
     }
-    html += "<h2>Every kind of frame</h2>\n<p>Frames per second of each kind, the median over "
-            "the texture edges. Higher is faster.</p>\n" +
-            BarPlotSvg(kinds);
-    html += "<h2>The tables</h2>\n" + Tables(report);
+    html += Chart("Every kind of frame",
+                  "Frames per second of each kind a user can ask for (a key held or switched), "
+                  "drawn by the program and by the reference: in each round the median over the "
+                  "texture edges, then the median over the rounds, with its 95% interval as a "
+                  "whisker. Higher is faster.",
+                  BarPlotSvg(kinds));
+    html += "<h2>The machine</h2>\n" + MachineTable(machine, report);
+    html += "<h2>The tables</h2>\n<p>Every figure of the CSV, each table folded: click its "
+            "caption.</p>\n" +
+            Tables(report);
     html += "<p>Written by frame_bench.exe from the figures in " + EscapeMarkup(csvNamed) +
             ", beside this page.</p>\n</body>\n</html>\n";
     return html;
@@ -358,10 +505,25 @@ std::string ReportPagePath(const std::string& csvPath) {
 bool ReportPageHtml(const std::string& csvPath, const std::string& csvNamed,
                     const MachineDescription& machine, std::string* html) {
     Report report;
-    if (!ReadBenchCsv(csvPath, &report.rows)) {
-        fprintf(stderr, "frame_bench: cannot read %s back for the report page\n", csvPath.c_str());
+    std::vector<BenchRow> rows;
+    std::string why;
+    if (!ReadBenchCsv(csvPath, &rows, &why)) {
+        fprintf(stderr, "frame_bench: cannot read %s back for the report page: %s\n",
+                csvPath.c_str(), why.c_str());
         return false;
     }
+    for (const BenchRow& row : rows) {
+        if (row.measure == "machine") {
+            report.machine.push_back({row.variant, row.valueText});
+        } else if (row.measure == "variant") {
+            report.names.push_back({row.variant, row.valueText});
+        } else if (row.measure == "way") {
+            report.ways.push_back({row.variant, row.valueText});
+        } else if (row.round == 0) {
+            report.rows.push_back(row);
+        }
+    }
+    report.figures = FiguresOfRows(rows);
     report.kinds = Distinct(
         report.rows, [](const BenchRow& r) { return r.variant; },
         [](const BenchRow& r) { return IsKindMeasure(r.measure); });

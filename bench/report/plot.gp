@@ -14,8 +14,12 @@ set logscale x 2
 set xrange [0.8:640]
 set xlabel "texture edge (pixels)"
 
-# One series of the long CSV: value against edge where measure and variant match.
-pick(m, v) = (strcol(1) eq m && strcol(2) eq v) ? column(5) : NaN
+# One series of the long CSV: value against edge where measure and variant match, from the
+# figure's median row (the round rows name their round in column 4); its 95% interval in 7 and 8.
+median_row(m, v) = strcol(1) eq m && strcol(2) eq v && strcol(4) eq ""
+pick(m, v) = median_row(m, v) ? column(6) : NaN
+pick_low(m, v) = median_row(m, v) ? column(7) : NaN
+pick_high(m, v) = median_row(m, v) ? column(8) : NaN
 variants = "program reference empty subimage framebuffer blit readpixels pbo"
 way_of(i) = i == 1 ? "glCopyTexImage2D" : i == 2 ? "glCopyTexSubImage2D" : \
     i == 3 ? "framebuffer object" : i == 4 ? "glBlitFramebuffer" : \
@@ -27,8 +31,9 @@ set output dir . "/frames.svg"
 set title "Frames per second, 800 x 600 window, no key held"
 set ylabel "frames per second"
 set yrange [0:*]
-plot for [i=1:words(variants)] frames using 3:(pick("fps", word(variants, i))) \
-    with linespoints pointtype 7 title title_of(i)
+plot for [i=1:words(variants)] frames using 3:(pick("fps", word(variants, i))): \
+    (pick_low("fps", word(variants, i))):(pick_high("fps", word(variants, i))) \
+    with yerrorlines pointtype 7 title title_of(i)
 
 # The program's copy time beside the reference's, and their ratio on the right-hand axis.
 set output dir . "/copy_time.svg"
@@ -67,7 +72,7 @@ set terminal svg size 900,540 dynamic noenhanced font "DejaVu Sans,12" backgroun
 # The kinds of frame: one pair of bars per kind, program and reference side by side.
 kindnames = "plain help-english help-slovak preview wireframe unlit"
 kind_x(n) = sum [i=1:words(kindnames)] (word(kindnames, i) eq n ? i : 0)
-kind_pick(m) = strcol(1) eq m ? column(5) : NaN
+kind_pick(m) = strcol(1) eq m && strcol(4) eq "" ? column(6) : NaN
 set output dir . "/kinds.svg"
 unset logscale x
 set xrange [0.4:words(kindnames) + 0.6]

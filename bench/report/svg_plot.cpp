@@ -40,6 +40,9 @@ double MaxY(const std::vector<PlotSeries>& series) {
         for (const auto& p : s.points) {
             most = std::max(most, p.second);
         }
+        for (const auto& r : s.ranges) {
+            most = std::max(most, r.second);
+        }
     }
     return most > 0.0 ? most : 1.0;
 }
@@ -68,6 +71,25 @@ struct Frame {
     double yTop; // the value at the top of the plot area
     double Y(double value) const { return bottom - value / yTop * (bottom - top); }
 };
+
+// The series' whiskers, each a vertical line from low to high at x(point index) with short caps.
+template <typename XOf>
+std::string Whiskers(const PlotSeries& s, const std::string& stroke, const Frame& frame, XOf xOf) {
+    if (s.ranges.size() != s.points.size()) {
+        return "";
+    }
+    std::string svg = "<g class=\"whiskers\" data-variant=\"" + EscapeMarkup(s.name) +
+                      "\" fill=\"none\" stroke-width=\"1.5\" " + stroke + ">\n";
+    for (size_t p = 0; p < s.points.size(); ++p) {
+        const double x = xOf(p);
+        const double low = frame.Y(s.ranges[p].first);
+        const double high = frame.Y(s.ranges[p].second);
+        svg += "<path d=\"M" + Number(x - 3, "%.1f") + " " + Number(low, "%.1f") + "h6M" +
+               Number(x, "%.1f") + " " + Number(low, "%.1f") + "V" + Number(high, "%.1f") + "M" +
+               Number(x - 3, "%.1f") + " " + Number(high, "%.1f") + "h6\"/>\n";
+    }
+    return svg + "</g>\n";
+}
 
 // The opening tag, both axes with the y ticks and the titles; the x ticks come from the caller.
 std::string OpenPlot(const std::string& id, const std::string& xTitle, const std::string& yTitle,
@@ -172,6 +194,11 @@ std::string LinePlotSvg(const LinePlot& plot) {
         svg += "<polyline class=\"series\" data-variant=\"" + EscapeMarkup(s.name) +
                "\" fill=\"none\" stroke-width=\"2\" " + Stroke(i) + " points=\"" + points +
                "\"><title>" + EscapeMarkup(s.name) + "</title></polyline>\n";
+        // Side by side a little, so that the series' whiskers at one edge do not hide each other.
+        const double shift =
+            3.0 * (static_cast<double>(i) - 0.5 * static_cast<double>(plot.series.size() - 1));
+        svg +=
+            Whiskers(s, Stroke(i), frame, [&](size_t p) { return X(s.points[p].first) + shift; });
     }
     return svg + "</g>\n" + Legend(plot.series) + "</svg>\n";
 }
@@ -201,6 +228,10 @@ std::string BarPlotSvg(const BarPlot& plot) {
                    Number(p.second, "%.1f") + "</title></rect>\n";
         }
         svg += "</g>\n";
+        // Dark, to stand out against the bar's own colour.
+        svg += Whiskers(s, "stroke=\"#222\"", frame, [&](size_t p) {
+            return left + slot * (s.points[p].first + 0.1) + bar * (static_cast<double>(i) + 0.5);
+        });
     }
     return svg + "</g>\n" + Legend(plot.series) + "</svg>\n";
 }

@@ -12,6 +12,8 @@ std::string EscapeMarkup(const std::string& text);
 struct PlotSeries {
     std::string name;
     std::vector<std::pair<double, double>> points; // (x, y), x ascending
+    // The 95% interval of each point, (low, high), drawn as a whisker; none where empty.
+    std::vector<std::pair<double, double>> ranges;
 };
 
 // A line per series; the x axis in powers of two (the texture edges), the y axis from 0.

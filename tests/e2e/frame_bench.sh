@@ -2,10 +2,11 @@
 # frame_bench.exe as its user meets it: a --quick run from a folder holding it and data/, on the
 # session's 1024 x 768 screen: every line within 79 columns, the GL strings first, a line per
 # round, its own CSV and page beside the exe, named last, a full run's files left alone, and the
-# page in a real browser. Then a CSV held open by another program (the run goes to the next free
-# names), a --csv folder that does not exist (refused before anything is drawn), and the
-# screens that run and those refused, in Wine's virtual desktops, with the window and its title
-# read back while it is open.
+# page in a real browser. Then two runs compared, llvmpipe's and softpipe's, with compare.html
+# held open once (it goes to the next free name), and the files --compare refuses; a CSV held
+# open by another program (the run goes to the next free names), a --csv folder that does not
+# exist (refused before anything is drawn), and the screens that run and those refused, in
+# Wine's virtual desktops, with the window and its title read back while it is open.
 #   frame_bench.sh BUILD   (DISPLAY, WINEPREFIX and a running wineserver come from the session)
 set -uo pipefail
 source "$(dirname "$0")/lib.sh" "${1:?build folder}"
@@ -24,6 +25,24 @@ bench_run() {
     echo $? >"$work/code"
     tr -d '\r' <"$work/out.raw" >"$work/out"
     tr -d '\r' <"$work/err.raw" >"$work/err"
+}
+
+# Holds the file $1 open without sharing, as a spreadsheet holds it, until let_go.
+hold_open() {
+    rm -f "$run/release"
+    : >"$work/hold.out" # no word of an earlier holder
+    wine "$build/hold_file.exe" "$(winepath -w "$1" 2>/dev/null)" \
+        "$(winepath -w "$run/release" 2>/dev/null)" >"$work/hold.out" 2>&1 </dev/null &
+    holder=$!
+    for ((i = 0; i < 200; i++)); do
+        grep -q held "$work/hold.out" 2>/dev/null && break
+        sleep 0.05
+    done
+    grep -q held "$work/hold.out" || fail "$1 was never held: $(cat "$work/hold.out")"
+}
+let_go() {
+    touch "$run/release"
+    wait "$holder"
 }
 
 echo "a --quick run on a 1024 x 768 screen, beside a full run's files"
@@ -68,11 +87,19 @@ expect_eq "$(tail -n3 "$work/out")" "figures written to ${page_path%.html}.csv
 The report with plots and tables, to open in a browser (double-click it):
   $page_path" "the last lines name the quick run's own CSV and page"
 
+expect_eq "$(grep -A1 '^Beside each median' "$work/out")" "Beside each median, +-% is half its 95% interval in percent of it: the run's
+noise (? where there were too few rounds for one)." "the words on the +-% column"
+grep -qE '^    1  +[0-9.]+ +\? +[0-9.]+ +\? +[0-9.]+ +\? +[0-9.]+ +\?$' "$work/out" ||
+    fail "no plain-frame row at edge 1 with a +-% of ? for each figure"
+
 echo "the CSV and the page beside the exe"
-expect_eq "$(head -n1 "$run/frame_bench-quick.csv" | tr -d '\r')" "measure,variant,edge,samples,value" "CSV header"
+expect_eq "$(head -n2 "$run/frame_bench-quick.csv" | tr -d '\r')" "measure,variant,edge,round,samples,value,low,high
+format,frame_bench,,,,2,," "CSV header and format version"
 for variant in program reference; do
-    expect_eq "$(tr -d '\r' <"$run/frame_bench-quick.csv" | grep -cE "^fps,$variant,[0-9]+,[0-9]+,[0-9.]+$")" 10 \
+    expect_eq "$(tr -d '\r' <"$run/frame_bench-quick.csv" | grep -cE "^fps,$variant,[0-9]+,,[0-9]+,[0-9.]+,([0-9.]+,[0-9.]+|,)$")" 10 \
         "fps rows of $variant"
+    expect_eq "$(tr -d '\r' <"$run/frame_bench-quick.csv" | grep -cE "^fps,$variant,[0-9]+,1,[0-9]+,[0-9.]+,,$")" 10 \
+        "the first round's fps rows of $variant"
 done
 check_page markup "$run/frame_bench-quick.html" "$run/frame_bench-quick.csv" >"$work/machine" ||
     fail "the page's markup: $(cat "$work/machine")"
@@ -86,33 +113,91 @@ browser() {
         --disable-component-update --disable-sync --user-data-dir="$work/chromium" \
         --hide-scrollbars "$@" 2>>"$work/chromium.log" </dev/null
 }
-sed 's|</body>|<pre id="boxes"></pre><script>const b = {}; const at = (e) => { const r = e.getBoundingClientRect(); return [r.x + scrollX, r.y + scrollY, r.width, r.height]; }; for (const s of document.querySelectorAll("svg.plot")) { b[s.id] = at(s); b[s.id + "/data"] = at(s.querySelector("g.data")); } b.page = [document.documentElement.scrollWidth, document.documentElement.scrollHeight]; document.getElementById("boxes").textContent = JSON.stringify(b);</script></body>|' \
+sed 's|</body>|<pre id="boxes"></pre><script>for (const d of document.querySelectorAll("details")) d.open = true; const b = {}; const at = (e) => { const r = e.getBoundingClientRect(); return [r.x + scrollX, r.y + scrollY, r.width, r.height]; }; for (const s of document.querySelectorAll("svg.plot")) { b[s.id] = at(s); b[s.id + "/data"] = at(s.querySelector("g.data")); } b.page = [document.documentElement.scrollWidth, document.documentElement.scrollHeight]; document.getElementById("boxes").textContent = JSON.stringify(b);</script></body>|' \
     "$run/frame_bench-quick.html" >"$work/measure.html"
-browser --window-size=1200,800 --dump-dom "file://$work/measure.html" >"$work/dom.html"
+browser --window-size=1280,800 --dump-dom "file://$work/measure.html" >"$work/dom.html"
 check_page boxes "$work/dom.html" >"$work/boxes" || fail "the browser's layout: $(cat "$work/boxes")"
 height=$(sed -n 's/^page [0-9]* //p' "$work/boxes")
-browser --window-size=1200,"${height:-800}" --screenshot="$work/page.png" \
+browser --window-size=1280,"${height:-800}" --screenshot="$work/page.png" \
     "file://$run/frame_bench-quick.html" >/dev/null
 mkdir -p "$build/screenshots"
 cp "$work/page.png" "$build/screenshots/frame_bench_page.png" 2>/dev/null
 check_page shot "$work/page.png" "$work/boxes" || fail "the page's screenshot"
 
+echo "two runs compared: the quick run under llvmpipe against one under softpipe"
+cp "$run/frame_bench-quick.csv" "$work/llvmpipe.csv"
+GALLIUM_DRIVER=softpipe bench_run --quick --csv softpipe.csv
+expect_eq "$(cat "$work/code")" 0 "exit code of the softpipe run"
+grep -q '^  renderer: softpipe' "$work/out" || fail "the softpipe run drew with: $(grep renderer "$work/out")"
+cp "$work/llvmpipe.csv" "$run/llvmpipe.csv"
+bench_run --compare llvmpipe.csv softpipe.csv
+expect_eq "$(cat "$work/code")" 0 "exit code of --compare"
+[ -s "$work/err" ] && fail "standard error of --compare: $(cat "$work/err")"
+wide=$(awk 'length > 79 { printf "%d columns: %s\n", length, $0 }' "$work/out")
+[ -z "$wide" ] && echo "ok: --compare within 79 columns" || fail "--compare lines wider than 79 columns:
+$wide"
+expect_lines "$(sed -n '1,4p' "$work/out")" "A: llvmpipe\.csv
+   llvmpipe \(LLVM [0-9.]+, [0-9]+ bits\), [0-9-]+ [0-9:]+
+B: softpipe\.csv
+   softpipe, [0-9-]+ [0-9:]+" "--compare names both runs"
+grep -qE '^[0-9]+ figures in both runs: ' "$work/out" || fail "--compare gives no tally: $(cat "$work/out")"
+grep -qE '^plain program fps +[0-9.]+ +[0-9?]+ +[0-9.]+ +[0-9?]+ +[0-9.]+( \[[0-9.]+-[0-9.]+\])? [?~a-z]+$' "$work/out" ||
+    fail "--compare has no line for the plain frame's frame rate: $(cat "$work/out")"
+expect_eq "$(tail -n2 "$work/out")" "Every figure of both runs, to open in a browser:
+  compare.html" "--compare names its page last"
+/usr/bin/python3 - "$run/compare.html" <<'PY' && echo "ok: compare.html parses and names both renderers" || fail "compare.html"
+import sys, xml.etree.ElementTree as ET
+text = open(sys.argv[1], encoding="utf-8").read()
+root = ET.fromstring(text.split("\n", 1)[1])
+machines = next(t for t in root.iter("table") if t.get("id") == "machines")
+row = {tr.find("th").text: [td.text for td in tr.iter("td")] for tr in machines.iter("tr") if tr.find("td") is not None}
+print(row.get("GL renderer"))
+sys.exit(0 if row["GL renderer"][0].startswith("llvmpipe") and row["GL renderer"][1] == "softpipe" and
+         not any(e.tag.endswith("script") for e in root.iter()) else 1)
+PY
+
+sed 's|</body>|<pre id="width"></pre><script>for (const d of document.querySelectorAll("details")) d.open = true; document.getElementById("width").textContent = document.documentElement.scrollWidth;</script></body>|' \
+    "$run/compare.html" >"$work/compare_measure.html"
+width=$(browser --window-size=1280,800 --dump-dom "file://$work/compare_measure.html" |
+    sed -n 's|.*<pre id="width">\([0-9]*\)</pre>.*|\1|p')
+[ -n "$width" ] && [ "$width" -le 1280 ] && echo "ok: compare.html, every figure unfolded, fits 1280 px" ||
+    fail "compare.html is ${width:-?} px wide at 1280 px"
+
+echo "--compare with its page held open: the page under the next free name"
+rm -f "$run/compare-1.html"
+hold_open "$run/compare.html"
+bench_run --compare llvmpipe.csv softpipe.csv
+let_go
+expect_eq "$(cat "$work/code")" 0 "exit code of --compare with compare.html held"
+expect_eq "$(tail -n4 "$work/out")" "frame_bench: cannot write compare.html: Sharing violation.
+It went to the next free name beside it instead: compare-1.html
+Every figure of both runs, to open in a browser:
+  compare-1.html" "the held page's reason and the next free name in the closing lines"
+grep -q 'softpipe' "$run/compare-1.html" 2>/dev/null && echo "ok: compare-1.html holds the comparison" ||
+    fail "compare-1.html does not hold the comparison"
+
+echo "--compare refuses files it cannot compare, writing nothing"
+rm -f "$run/compare.html"
+printf 'measure,variant,edge,samples,value\nfps,program,1,300,693.45\n' >"$run/old.csv"
+printf 'measure,variant,edge,round,samples,value,low,high\nformat,frame_bench,,,,2,,\n' >"$run/none.csv"
+refused() {
+    bench_run --compare "$1" "$2"
+    expect_eq "$(cat "$work/code")" 2 "exit code of --compare $1 $2"
+    expect_eq "$(cat "$work/err")" "frame_bench: cannot compare: $3" "the refusal of $1 $2"
+    expect_eq "$(cat "$work/out")" "" "standard output of the refusal of $1 $2"
+    [ -e "$run/compare.html" ] && fail "the refused comparison of $1 $2 wrote compare.html"
+}
+refused data/init.txt softpipe.csv "data/init.txt: it is not a frame benchmark CSV"
+refused llvmpipe.csv old.csv "old.csv: it is a frame benchmark CSV of format version 1, and this frame_bench reads version 2 only"
+refused llvmpipe.csv none.csv "llvmpipe.csv and none.csv share no figure measured in rounds"
+
 echo "a CSV held open by another program, as a spreadsheet holds it"
 # held-1.csv is taken, so the next free names are held-2.csv and held-2.html.
 printf 'old\n' >"$run/held.csv"
 printf 'first\n' >"$run/held-1.csv"
-rm -f "$run/release"
-wine "$build/hold_file.exe" "$(winepath -w "$run/held.csv" 2>/dev/null)" \
-    "$(winepath -w "$run/release" 2>/dev/null)" >"$work/hold.out" 2>&1 </dev/null &
-holder=$!
-for ((i = 0; i < 200; i++)); do
-    grep -q held "$work/hold.out" 2>/dev/null && break
-    sleep 0.05
-done
-grep -q held "$work/hold.out" || fail "the file was never held: $(cat "$work/hold.out")"
+hold_open "$run/held.csv"
 bench_run --quick --csv held.csv
-touch "$run/release"
-wait "$holder"
+let_go
 expect_eq "$(cat "$work/code")" 0 "exit code of a run whose CSV is held"
 expect_eq "$(head -n2 "$work/out")" "frame_bench: held.csv cannot be written over now: Sharing violation. If it
 still is at the end, the file goes under the next free name beside it." \
@@ -129,7 +214,7 @@ The report with plots and tables, to open in a browser (double-click it):
   held-2.html" "the system's reason and the next free names in the closing lines"
 expect_eq "$(cat "$run/held.csv")" "old" "the held CSV left as it was"
 expect_eq "$(cat "$run/held-1.csv")" "first" "the taken name left as it was"
-expect_eq "$(tr -d '\r' <"$run/held-2.csv" 2>/dev/null | grep -cE '^fps,program,[0-9]+,')" 10 \
+expect_eq "$(tr -d '\r' <"$run/held-2.csv" 2>/dev/null | grep -cE '^fps,program,[0-9]+,,')" 10 \
     "the figures in held-2.csv"
 grep -q '<p>Written by frame_bench.exe from the figures in held-2.csv, beside this page.</p>' \
     "$run/held-2.html" 2>/dev/null && echo "ok: the page held-2.html names its CSV" ||

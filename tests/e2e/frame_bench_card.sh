@@ -43,15 +43,17 @@ echo "a plain run: no wait for the display, the copy on the card's clock"
 quick_run plain
 expect_text "plain: the display-wait line" "$work/plain.out" "waits for the display: no (swap interval 0)"
 for side in program reference; do
-    expect_eq "$(grep "^swap_interval,$side," "$work/plain.csv")" "swap_interval,$side,,1,0" \
+    expect_eq "$(grep "^swap_interval,$side," "$work/plain.csv")" "swap_interval,$side,,,1,0,," \
         "plain: the $side's context read back swap interval 0"
 done
 expect_eq "$(grep '^waits_for_display,' "$work/plain.csv")" \
-    "waits_for_display,display,,2,no (swap interval 0)" "plain: the CSV's machine row"
+    "waits_for_display,display,,,2,no (swap interval 0),," "plain: the CSV's machine row"
 expect_text "plain: the page's machine table" "$work/plain/frame_bench-quick.html" \
     "<tr><th>waits for the display</th><td>no (swap interval 0)</td></tr>"
+expect_text "plain: the page's answers say the display wait is off" "$work/plain/frame_bench-quick.html" \
+    '<li id="display-wait">Waits for the display: no (swap interval 0)</li>'
 for variant in reference subimage framebuffer blit readpixels pbo; do
-    expect_eq "$(grep -cE "^gpu_copy_ms,$variant,[0-9]+,[0-9]+,[0-9.]+$" "$work/plain.csv")" 10 \
+    expect_eq "$(grep -cE "^gpu_copy_ms,$variant,[0-9]+,,[0-9]+,[0-9.]+,([0-9.]+,[0-9.]+|,)$" "$work/plain.csv")" 10 \
         "plain: gpu_copy_ms rows of $variant"
 done
 expect_text "plain: the card-clock table" "$work/plain.text" \
@@ -68,7 +70,7 @@ closing=$(sed -n '/^  (.* while the program.s window opened)$/{n;n;p;q}' "$work/
     fail "waiting: the closing lines open with '$closing'"
 expect_text "waiting: the console names the driver setting" "$work/waiting.text" "$cap_advice"
 expect_text "waiting: the ratios not to be trusted" "$work/waiting.text" "the ratios are not to be trusted"
-grep -qE '^display_cap,[a-z-]+,,10,60$' "$work/waiting.csv" && echo "ok: waiting: the CSV's cap row" ||
+grep -qE '^display_cap,[a-z-]+,,,10,60,,$' "$work/waiting.csv" && echo "ok: waiting: the CSV's cap row" ||
     fail "waiting: no display_cap row"
 page_note=$(grep -o '<p class="note" id="display-cap">[^<]*</p>' "$work/waiting/frame_bench-quick.html" |
     sed 's/&quot;/"/g; s/&#39;/'"'"'/g')
@@ -86,7 +88,7 @@ while IFS='|' read -r way reason; do
     expect_text "$way: the console says it failed, and why" "$out.text" \
         "$way failed on this card, so it was not timed: $reason"
     for variant in "$way" "$way-finish"; do
-        expect_eq "$(grep "^failed,$variant," "$out.csv")" "failed,$variant,,0,$reason" \
+        expect_eq "$(grep "^failed,$variant," "$out.csv")" "failed,$variant,,,,$reason,," \
             "$way: the CSV's row for $variant"
         expect_eq "$(grep -cE "^[a-z_]+,$variant,[0-9]+," "$out.csv")" 0 "$way: no figures of $variant"
         expect_text "$way: the page lists $variant" "$out/frame_bench-quick.html" "<li>$variant: $reason</li>"

@@ -1,19 +1,23 @@
 # Checks frame_bench.html against the CSV it was written from, then as a browser shows it.
 #   frame_bench_page.py markup PAGE CSV      the page parses as XML; no script or file from
-#                                            elsewhere; every plot with both axes and a series
-#                                            for every variant of the CSV; the tables; the machine
+#                                            elsewhere; every plot with both axes, a series for
+#                                            each of its variants in the CSV and at most 8; every
+#                                            name explained; the fastest way named; every figure
+#                                            in the tables, under captions in words; the machine
 #   frame_bench_page.py boxes DOM            prints "id x y w h" per plot and "page W H" from the
-#                                            DOM that chromium dumped of the measuring copy
+#                                            DOM that chromium dumped of the measuring copy, every
+#                                            table unfolded; no wider than the 1280 px window
 #   frame_bench_page.py shot PNG BOXES       the screenshot is not blank, and inside every plot's
 #                                            box are the plot's pixels
 # Prints one line per failure and exits 1 on any.
+import csv
 import json
 import re
 import sys
 import xml.etree.ElementTree as ET
 
 SVG = "{http://www.w3.org/2000/svg}"
-PLOTS = ["plot-fps", "plot-copy", "plot-gpu-copy", "plot-kinds-edge", "plot-kinds"]
+PLOTS = ["plot-ways", "plot-copy-alone", "plot-gpu-copy", "plot-program", "plot-kinds"]
 failures = []
 
 
@@ -38,17 +42,26 @@ def markup(page_path, csv_path):
                   f"the page refers elsewhere: <{e.tag} {name}={value!r}>")
     check("url(" not in text and "@import" not in text, "the page's style refers elsewhere")
 
-    rows = [line.split(",") for line in open(csv_path).read().splitlines()[1:]]
+    rows = list(csv.reader(open(csv_path, newline="", encoding="utf-8")))[2:]
     kinds = sorted({r[1] for r in rows if r[0].startswith("kind_")})
-    per_kind = {f"{side}-{k}" for k in kinds for side in ("program", "reference")}
+    ways = [r[1] for r in rows if r[0] == "way"]
+    alone = {"finish" if w == "reference" else w + "-finish" for w in ways}
     variants = lambda measure: {r[1] for r in rows if r[0] == measure and r[2]}
     wanted = {
-        "plot-fps": variants("fps") - per_kind,
-        "plot-copy": variants("copy_ms") - per_kind,
-        "plot-gpu-copy": variants("gpu_copy_ms") - per_kind,
-        "plot-kinds-edge": (variants("fps") & per_kind) | {"program", "reference"},
+        "plot-ways": variants("fps") & set(ways),
+        "plot-copy-alone": variants("copy_ms") & alone,
+        "plot-gpu-copy": variants("gpu_copy_ms") & set(ways),
+        "plot-program": {"program", "reference"},
         "plot-kinds": {"program", "reference"},
     }
+    check(len(ways) == 6 and len(wanted["plot-ways"]) >= 4, f"the CSV names too few ways: {ways}")
+    for plot, names in wanted.items():
+        check(len(names) <= 8, f"{plot} would draw {len(names)} lines")
+    named = {tr.find("th").text for t in root.iter("table") if t.get("id") == "names"
+             for tr in t.iter("tr")}
+    check(variants("fps") <= named, f"names not explained: {sorted(variants('fps') - named)}")
+    check(any(e.get("id") == "fastest-way" and "fastest" in "".join(e.itertext())
+              for e in every), "the answers do not name the fastest way")
     check(len(variants("fps")) >= 7 and kinds, f"the CSV has too few variants: {variants('fps')}")
     svgs = {e.get("id"): e for e in root.iter(SVG + "svg")}
     for plot in PLOTS:
@@ -68,7 +81,7 @@ def markup(page_path, csv_path):
         shown = {e.get("data-variant") for e in svg.iter() if e.get("class") == "series"}
         check(shown == wanted[plot], f"{plot} shows {sorted(shown)}, the CSV has "
                                      f"{sorted(wanted[plot])}")
-        if plot == "plot-fps":
+        if plot == "plot-ways":
             labels = [t.text for g in svg.iter(SVG + "g") if g.get("class") == "x-axis"
                       for t in g.iter(SVG + "text") if t.get("class") == "tick-label"]
             edges = sorted({int(r[2]) for r in rows if r[0] == "fps"})
@@ -78,8 +91,14 @@ def markup(page_path, csv_path):
             check(len(points) >= 2, f"{plot}: series {series.get('data-variant')} has {points}")
     tables = [t for t in root.iter("table") if t.get("id") != "machine"]
     cells = {c.text for t in tables for c in t.iter("td")}
-    values = {r[4] for r in rows if r[0] not in ("skipped", "failed", "display_cap")}
+    values = {r[5] for r in rows
+              if not r[3] and r[0] not in ("skipped", "failed", "display_cap", "machine",
+                                           "variant", "way")}
     check(values <= cells, f"figures of the CSV missing from the tables: {sorted(values - cells)[:5]}")
+    headers = " ".join(h.text or "" for t in tables for h in t.iter("th"))
+    headers += " ".join(s.text or "" for s in root.iter("summary"))
+    raw = [m for m in {r[0] for r in rows} if "_" in m and m in headers]
+    check(not raw, f"raw CSV names in the tables' captions or headers: {raw}")
     table = next((t for t in root.iter("table") if t.get("id") == "machine"), None)
     machine = {tr.find("th").text: tr.find("td").text for tr in table.iter("tr")} if table else {}
     for name in ("GL renderer", "GL vendor", "GL version", "Windows", "screen", "run started"):
@@ -102,6 +121,8 @@ def boxes(dom_path):
             if box:
                 print(part, *[round(v) for v in box])
     print("page", *[round(v) for v in measured["page"]])
+    check(measured["page"][0] <= 1280,
+          f"the page, every table unfolded, is {measured['page'][0]} px wide at 1280 px")
 
 
 def shot(png_path, boxes_path):

@@ -34,51 +34,35 @@ TEST(EscapeMarkup, WritesEveryMarkupCharacterAsAReference) {
 
 TEST(LinePlotSvg, EscapesTheSeriesNames) {
     const std::string name = "GL <3 & \"quotes\"";
-    const std::string svg = LinePlotSvg({"plot-x", "edge", "fps", {{name, {{1, 2}, {2, 3}}}}});
+    const std::string svg = LinePlotSvg({"plot-x", "edge", "fps", {{name, {{1, 2}, {2, 3}}, {}}}});
     EXPECT_NE(svg.find("data-variant=\"GL &lt;3 &amp; &quot;quotes&quot;\""), std::string::npos);
     EXPECT_EQ(svg.find("<3"), std::string::npos);
 }
 
-TEST(ReadBenchCsv, ReadsWindowsLineEndsAnyVariantAndTextValues) {
+TEST(ReportPage, PlotsTheWaysAndEscapesEveryTextOfTheCsv) {
     const ScratchFolder scratch;
-    const std::string path =
-        WriteFile(scratch.Path("bench_report_test.csv"),
-                  "measure,variant,edge,samples,value\r\nfps,program,1,300,693.45\r\n"
-                  "copy_ms,blit-finished,512,300,0.2830\r\nrows_ms,reference,,10,0.0440\r\n"
-                  "skipped,blit,,0,the context has no blit, so none\r\n");
-    std::vector<BenchRow> rows;
-    ASSERT_TRUE(ReadBenchCsv(path, &rows));
-    ASSERT_EQ(rows.size(), 4u);
-    EXPECT_FALSE(rows[3].numeric);
-    EXPECT_EQ(rows[3].valueText, "the context has no blit, so none");
-    EXPECT_TRUE(rows[2].numeric);
-    EXPECT_EQ(rows[1].variant, "blit-finished");
-    EXPECT_EQ(rows[1].edge, 512);
-    EXPECT_EQ(rows[1].valueText, "0.2830");
-    EXPECT_EQ(rows[2].edge, 0);
-    EXPECT_DOUBLE_EQ(rows[0].value, 693.45);
-}
-
-TEST(ReportPage, PlotsEveryVariantOfTheCsvAndEscapesTheDriversStrings) {
-    const ScratchFolder scratch;
-    const std::string csv =
-        WriteFile(scratch.Path("frame_bench.csv"),
-                  "measure,variant,edge,samples,value\n"
-                  "fps,program,1,300,690.00\nfps,program,2,300,680.00\n"
-                  "fps,blit,1,300,500.00\nfps,blit,2,300,510.00\n"
-                  "copy_ms,blit,1,300,0.3000\ncopy_ms,blit,2,300,0.3100\n"
-                  "kind_program_fps,plain,,10,685.00\n"
-                  "skipped,pixel-buffer,,0,the context has no <pixel buffer> objects\n");
+    const std::string csv = WriteFile(
+        scratch.Path("frame_bench.csv"),
+        std::string(benchCsvHeader) +
+            "\nformat,frame_bench,,,,2,,\n"
+            "way,reference,,,,glCopyTexImage2D,,\nway,blit,,,,glBlitFramebuffer <into> it,,\n"
+            "variant,blit,,,,\"the <blit>, \"\"quoted\"\"\",,\n"
+            "fps,program,1,,30,690.00,680.00,700.00\nfps,program,2,,30,680.00,,\n"
+            "fps,blit,1,,30,500.00,,\nfps,blit,2,,30,510.00,,\n"
+            "fps,blit,2,1,10,505.00,,\n"
+            "copy_ms,blit,1,,30,0.3000,,\ncopy_ms,blit,2,,30,0.3100,,\n"
+            "kind_program_fps,plain,,,30,685.00,,\n"
+            "skipped,pixel-buffer,,,,the context has no <pixel buffer> objects,,\n");
     MachineDescription machine;
     machine.renderer = "R<&>\"'";
     machine.vendor = "GDI Generic";
     std::string page;
     ASSERT_TRUE(ReportPageHtml(csv, "results\\run<1>.csv", machine, &page));
-    for (const char* plot : {"id=\"plot-fps\"", "id=\"plot-copy\""}) {
-        const size_t at = page.find(plot);
-        ASSERT_NE(at, std::string::npos) << plot;
-        EXPECT_NE(page.find("data-variant=\"blit\"", at), std::string::npos) << plot;
-    }
+    const size_t ways = page.find("id=\"plot-ways\"");
+    ASSERT_NE(ways, std::string::npos);
+    EXPECT_NE(page.find("data-variant=\"blit\"", ways), std::string::npos);
+    EXPECT_NE(page.find("<tr><th>blit</th><td>the &lt;blit&gt;, &quot;quoted&quot;</td></tr>"),
+              std::string::npos);
     EXPECT_NE(page.find("<td>R&lt;&amp;&gt;&quot;&#39;</td>"), std::string::npos);
     EXPECT_EQ(page.find("R<"), std::string::npos);
     EXPECT_EQ(page.find("<script"), std::string::npos);

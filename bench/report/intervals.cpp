@@ -1,0 +1,116 @@
+#include "bench/report/intervals.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr double tail = 0.025; // each side of a 95% interval
+constexpr double normalQuantile = 1.959963984540054;
+
+// P(Binomial(n, 1/2) <= k), summed in logarithms so that large n do not underflow.
+double BinomialAtMost(size_t n, size_t k) {
+    const double logHalfPower = -static_cast<double>(n) * std::log(2.0);
+    const double logN = std::lgamma(static_cast<double>(n) + 1.0);
+    double sum = 0.0;
+    for (size_t i = 0; i <= k && i <= n; ++i) {
+        sum += std::exp(logN - std::lgamma(static_cast<double>(i) + 1.0) -
+                        std::lgamma(static_cast<double>(n - i) + 1.0) + logHalfPower);
+    }
+    return sum;
+}
+
+double MedianOfSorted(const std::vector<double>& sorted) {
+    const size_t n = sorted.size();
+    return n % 2 == 1 ? sorted[n / 2] : 0.5 * (sorted[n / 2 - 1] + sorted[n / 2]);
+}
+
+// The interval between ranks k and n + 1 - k of sorted values (1-based), or the whole range when
+// k is 0.
+Interval Between(const std::vector<double>& sorted, size_t k) {
+    Interval result;
+    result.samples = sorted.size();
+    if (sorted.empty()) {
+        return result;
+    }
+    result.median = MedianOfSorted(sorted);
+    result.sure = k > 0;
+    const size_t lowIndex = k > 0 ? k - 1 : 0;
+    result.low = sorted[lowIndex];
+    result.high = sorted[sorted.size() - 1 - lowIndex];
+    return result;
+}
+
+} // namespace
+
+size_t LowerRank(size_t n) {
+    // P(B <= k - 1) <= tail; the sum grows with k, so walk up while it holds.
+    size_t k = 0;
+    while (k + 1 <= n / 2 && BinomialAtMost(n, k) <= tail) {
+        ++k;
+    }
+    return k;
+}
+
+Interval MedianInterval(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    return Between(samples, LowerRank(samples.size()));
+}
+
+Interval PairedRatio(const std::vector<double>& numerator, const std::vector<double>& denominator) {
+    std::vector<double> ratios;
+    const size_t rounds = std::min(numerator.size(), denominator.size());
+    for (size_t i = 0; i < rounds; ++i) {
+        if (denominator[i] != 0.0) {
+            ratios.push_back(numerator[i] / denominator[i]);
+        }
+    }
+    return MedianInterval(ratios);
+}
+
+Interval ChangeBetweenRuns(const std::vector<double>& a, const std::vector<double>& b) {
+    std::vector<double> ratios;
+    for (const double before : a) {
+        for (const double after : b) {
+            if (before != 0.0) {
+                ratios.push_back(after / before);
+            }
+        }
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const double n = static_cast<double>(a.size());
+    const double m = static_cast<double>(b.size());
+    // The ranks of the pairwise ratios that bound the Hodges-Lehmann interval; below six rounds
+    // on either side the approximation says nothing.
+    const double k =
+        std::floor(n * m / 2.0 - normalQuantile * std::sqrt(n * m * (n + m + 1) / 12.0));
+    const bool enough = a.size() >= 6 && b.size() >= 6 && k >= 1.0;
+    return Between(ratios, enough ? static_cast<size_t>(k) : 0);
+}
+
+Verdict Judge(const Interval& ratio) {
+    if (!ratio.sure) {
+        return Verdict::TooFew;
+    }
+    if (ratio.low > 1.0) {
+        return Verdict::Higher;
+    }
+    return ratio.high < 1.0 ? Verdict::Lower : Verdict::Same;
+}
+
+double NoisePercent(const Interval& interval) {
+    if (interval.median == 0.0) {
+        return 0.0;
+    }
+    return 50.0 * (interval.high - interval.low) / std::fabs(interval.median);
+}
+
+std::string NoiseText(const Interval& interval, const char* plusMinus) {
+    if (!interval.sure) {
+        return std::string(plusMinus) + "?";
+    }
+    char text[32];
+    snprintf(text, sizeof text, "%.1f%%", NoisePercent(interval));
+    return plusMinus + std::string(text);
+}

@@ -1,0 +1,68 @@
+// The frame benchmark's figures, each from its rounds: a round is one block of frames of one
+// variant at one edge, and its figure is that block's median. A variant's figure at an edge is
+// the median over the rounds with its interval; a ratio is formed round by round from the
+// blocks of the same round; a figure over the edges takes, in each round, the median over the
+// edges of that round.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "bench/report/bench_csv.h"
+#include "bench/report/intervals.h"
+
+// What the run measured, by name, without knowing how it was drawn.
+struct RoundInput {
+    size_t blockFrames = 1; // frames per block: the samples are stored block after block
+    std::vector<int> edges; // the texture edges, in the order of the samples' edge index
+    struct Variant {
+        std::string name;
+        bool copies = true;                       // times a copy
+        std::vector<std::vector<double>> frameMs; // per edge index, the frames block by block
+        std::vector<std::vector<double>> copyMs;
+        std::vector<std::vector<double>> gpuMs; // the copy on the card's clock, where timed so
+    };
+    std::vector<Variant> variants;
+    struct Kind {
+        std::string name;
+        int program = 0; // the index of the program's and the reference's variant of this kind
+        int reference = 0;
+    };
+    std::vector<Kind> kinds; // the first is the plain frame
+    std::vector<int> ways;   // a variant per way of copying, timed as the program times it;
+                             // the first is glCopyTexImage2D's, which the others are held to
+    int noRows = -1;         // the reference without its rows, or -1
+};
+
+struct Figure {
+    std::string measure;
+    std::string variant;
+    int edge = 0;               // 0 for a figure over the edges
+    std::vector<double> rounds; // the figure in each round
+    Interval interval;
+    int decimals = 4;
+    bool roundRows = true; // its rounds are written as rows of their own
+};
+
+// The median of each block of blockFrames samples, in order; a last block cut short counts.
+std::vector<double> BlockMedians(const std::vector<double>& samples, size_t blockFrames);
+
+// Every figure of the run: fps, frame_ms, copy_ms and gpu_copy_ms per variant and edge, fps_ratio
+// (program over reference) per kind's program variant and edge, way_fps_ratio (a way over
+// glCopyTexImage2D) per way and edge, copy_ratio per edge and over the edges, the kind_* figures
+// over the edges, and rows_ms.
+std::vector<Figure> RoundFigures(const RoundInput& input);
+
+// A figure made from the given rounds.
+Figure MakeFigure(const std::string& measure, const std::string& variant, int edge,
+                  std::vector<double> rounds, int decimals);
+
+// The CSV rows of the figures: each median with its interval, then its rounds.
+std::vector<BenchRow> FigureRows(const std::vector<Figure>& figures, size_t blockFrames);
+
+// The figures of a CSV read back: each from its round rows where it has them, else its median
+// row (its interval, if any, from low and high).
+std::vector<Figure> FiguresOfRows(const std::vector<BenchRow>& rows);
+
+const Figure* FindFigure(const std::vector<Figure>& figures, const std::string& measure,
+                         const std::string& variant, int edge);

@@ -1,0 +1,94 @@
+// The intervals and verdicts of the frame benchmark's figures, on generated rounds whose true
+// median is known: the ranks from the binomial table, the coverage over many seeded samples,
+// and the verdicts on ratios of equal and of different sides.
+#include "bench/report/intervals.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+// Uniform in (0, 1) from the engine's own bits, which every standard library draws alike.
+double Uniform(std::mt19937& engine) {
+    return (static_cast<double>(engine()) + 0.5) / 4294967296.0;
+}
+
+// Round figures of a skewed distribution, as a machine's rounds are: 2 ms plus an exponential
+// tail of mean 0.3 ms, scaled. Its median is scale * (2 + 0.3 ln 2).
+std::vector<double> Rounds(std::mt19937& engine, size_t n, double scale) {
+    std::vector<double> rounds;
+    for (size_t i = 0; i < n; ++i) {
+        rounds.push_back(scale * (2.0 - 0.3 * std::log(1.0 - Uniform(engine))));
+    }
+    return rounds;
+}
+
+const double trueMedian = 2.0 + 0.3 * std::log(2.0);
+
+} // namespace
+
+TEST(MedianInterval, TakesTheRanksOfTheBinomialTable) {
+    const struct {
+        size_t n, k;
+    } table[] = {{1, 0}, {5, 0}, {6, 1}, {10, 2}, {30, 10}, {100, 40}, {2000, 956}};
+    for (const auto& row : table) {
+        EXPECT_EQ(LowerRank(row.n), row.k) << "n = " << row.n;
+    }
+    // Ten rounds: the 2nd and the 9th value, whatever their order.
+    const Interval ten = MedianInterval({10, 1, 9, 2, 8, 3, 7, 4, 6, 5});
+    EXPECT_TRUE(ten.sure);
+    EXPECT_DOUBLE_EQ(ten.median, 5.5);
+    EXPECT_DOUBLE_EQ(ten.low, 2.0);
+    EXPECT_DOUBLE_EQ(ten.high, 9.0);
+    // Five rounds are too few for 95%: the range, and no verdict.
+    const Interval five = MedianInterval({3, 1, 2, 5, 4});
+    EXPECT_FALSE(five.sure);
+    EXPECT_DOUBLE_EQ(five.median, 3.0);
+    EXPECT_DOUBLE_EQ(five.low, 1.0);
+    EXPECT_DOUBLE_EQ(five.high, 5.0);
+    EXPECT_EQ(Judge(PairedRatio({1, 2, 3, 4, 5}, {2, 4, 6, 8, 10})), Verdict::TooFew);
+    EXPECT_EQ(NoiseText(five), "+-?");
+    EXPECT_EQ(NoiseText(ten), "+-63.6%");
+}
+
+TEST(MedianInterval, CoversTheTrueMedianInAtLeast93PercentOfSeededSamples) {
+    std::mt19937 engine(20261225);
+    for (const size_t n : {10, 30, 101}) {
+        int covered = 0;
+        for (int trial = 0; trial < 1000; ++trial) {
+            const Interval interval = MedianInterval(Rounds(engine, n, 1.0));
+            covered += interval.low <= trueMedian && trueMedian <= interval.high ? 1 : 0;
+        }
+        EXPECT_GE(covered, 930) << "of 1000 intervals over " << n << " rounds";
+    }
+}
+
+TEST(Judge, CallsRatiosOfOneDistributionTheSameAndADifferenceBeyondTheNoise) {
+    std::mt19937 engine(7);
+    const struct {
+        const char* what;
+        double slower; // the numerator's frames this many times the denominator's
+        Verdict wanted;
+        int atLeast; // of 1000
+    } table[] = {
+        {"both sides from one distribution", 1.0, Verdict::Same, 930},
+        {"the numerator 20% slower", 1.2, Verdict::Higher, 990},
+        {"the numerator 20% faster", 1.0 / 1.2, Verdict::Lower, 990},
+    };
+    for (const auto& row : table) {
+        int paired = 0;
+        int unpaired = 0;
+        for (int trial = 0; trial < 1000; ++trial) {
+            const std::vector<double> a = Rounds(engine, 30, row.slower);
+            const std::vector<double> b = Rounds(engine, 30, 1.0);
+            paired += Judge(PairedRatio(a, b)) == row.wanted ? 1 : 0;
+            unpaired += Judge(ChangeBetweenRuns(b, a)) == row.wanted ? 1 : 0;
+        }
+        EXPECT_GE(paired, row.atLeast) << row.what << ", paired round by round";
+        EXPECT_GE(unpaired, row.atLeast) << row.what << ", two runs compared";
+    }
+}

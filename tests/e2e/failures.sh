@@ -37,10 +37,10 @@ failure_case() {
     done
     expect_eq "$(wait_exit)" "$code" "$name: exit code"
     probe gone Vellicor 1 || fail "$name: a window is left"
-    expect_eq "$(probe mode)" "$start_mode" "$name: display mode"
+    expect_eq "$(display_mode)" "$start_mode" "$name: display mode"
 }
 
-start_mode=$(probe mode)
+start_mode=$(display_mode)
 for file in earth font; do
     path=data/$file.bmp
     failure_case "$path missing" 1 "rm data/$file.bmp" "$(loader_box $path)" "$scene_box"

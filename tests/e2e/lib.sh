@@ -139,6 +139,18 @@ probe() {
     return $code
 }
 
+# The display mode, "W H BITS". A probe that printed nothing is asked again, twice at most, with
+# what it said on standard error shown: under a heavy load one such read once came back empty.
+display_mode() {
+    local mode tries
+    for tries in 1 2 3; do
+        mode=$(probe mode) && [ -n "$mode" ] && break
+        echo "probe mode printed nothing (try $tries): $(tr -d '\r' <"$work/probe.err")" >&2
+        sleep 0.5
+    done
+    echo "$mode"
+}
+
 # Waits for the window or box of caption $1 (of desktop $2, when given) to show (show_limit);
 # prints its probe line.
 wait_shown() {

@@ -4,7 +4,7 @@
 // loop, the other ways of copying the picture into a texture and the reference without its
 // statistics rows, interleaved in one run at every texture edge from 1 to 512; then the
 // start-up and the F1 rebuild of program and reference, and the heap allocations per frame.
-//   frame_bench [--quick] [--rounds N] [--frames N] [--csv FILE]
+//   frame_bench [--quick] [--seconds N] [--rounds N] [--frames N] [--csv FILE]
 //   frame_bench --compare A.csv B.csv   two runs' figures compared, and compare.html beside B
 // Two more options are for tests: --test-display-wait swaps as a driver that waits for a 60 Hz
 // display does, and --test-break-way NAME makes the way of copying NAME fail as on a card.
@@ -38,8 +38,10 @@
 #include "bench/report/bench_tables.h"
 #include "bench/report/html_report.h"
 #include "bench/report/compare.h"
+#include "bench/report/figures.h"
 #include "bench/report/output_files.h"
 #include "bench/report/run_progress.h"
+#include "bench/report/stop_rule.h"
 #include "common/platform.h"
 #include "scene/scene.h"
 
@@ -48,7 +50,10 @@ namespace {
 const char windowTitle[] = "frame_bench";
 
 struct Options {
-    int rounds = 30;
+    // About 30 rounds here fill the 330 seconds. Ten rounds at least: below that the 95%
+    // interval rests on the rounds' extremes or the next ones, and a few rounds that happen to
+    // agree could end the run too early.
+    StopLimits limits{10, 100, 330.0};
     int frames = 10;
     int startups = 5;
     int rebuilds = 5;
@@ -230,13 +235,14 @@ struct Bench {
     }
 
     void MeasureFrames() {
-        const size_t samples = static_cast<size_t>(options.rounds) * options.frames;
+        const size_t rounds = static_cast<size_t>(options.limits.mostRounds);
+        const size_t samples = rounds * options.frames;
         for (auto& row : results.series) {
             for (Series& s : row) {
                 s.frameMs.reserve(samples);
                 s.copyMs.reserve(samples);
                 // A card-clock result may arrive a frame late, so a round can bring one more.
-                s.gpuMs.reserve(samples + static_cast<size_t>(options.rounds));
+                s.gpuMs.reserve(samples + rounds);
             }
         }
         // Each round visits every edge, in an order shuffled anew for each round from a fixed
@@ -247,7 +253,7 @@ struct Bench {
         for (int e = 0; e < edgeCount; ++e) {
             order[e] = e;
         }
-        for (int round = 0; round < options.rounds && !stopped; ++round) {
+        for (int round = 0; !stopped; ++round) {
             for (int e = edgeCount - 1; e > 0; --e) {
                 std::swap(order[e], order[shuffle() % static_cast<unsigned>(e + 1)]);
             }
@@ -260,8 +266,14 @@ struct Bench {
                     }
                 }
             }
-            if (!stopped) {
-                progress.RoundDone(round);
+            if (stopped) {
+                break;
+            }
+            const StopDecision decision =
+                DecideStop(RunFigures(results), round + 1, progress.Elapsed(), options.limits);
+            progress.RoundDone(round, decision);
+            if (decision.reason != StopReason::GoOn) {
+                break;
             }
         }
     }
@@ -420,7 +432,7 @@ bool ParseOptions(int argc, char** argv, Options* options) {
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (strcmp(argv[i], "--quick") == 0) {
-            options->rounds = 1;
+            options->limits.mostRounds = 1;
             options->frames = 2;
             options->startups = 1;
             options->rebuilds = 1;
@@ -428,7 +440,9 @@ bool ParseOptions(int argc, char** argv, Options* options) {
         } else if (strcmp(argv[i], "--csv") == 0 && hasValue) {
             options->csv = argv[++i];
         } else if (strcmp(argv[i], "--rounds") == 0 && hasValue) {
-            options->rounds = std::max(1, atoi(argv[++i]));
+            options->limits.mostRounds = std::max(1, atoi(argv[++i]));
+        } else if (strcmp(argv[i], "--seconds") == 0 && hasValue) {
+            options->limits.seconds = std::max(0, atoi(argv[++i]));
         } else if (strcmp(argv[i], "--frames") == 0 && hasValue) {
             options->frames = std::max(1, atoi(argv[++i]));
         } else if (strcmp(argv[i], "--test-display-wait") == 0) {
@@ -517,8 +531,15 @@ int SaveResults(const Results& results, const std::string& csvPath,
 int Run(int argc, char** argv) {
     static Bench bench;
     if (!ParseOptions(argc, argv, &bench.options)) {
-        fprintf(stderr, "usage: frame_bench [--quick] [--rounds N] [--frames N] [--csv FILE]\n"
-                        "       frame_bench --compare A.csv B.csv\n");
+        const StopLimits limits = Options().limits;
+        fprintf(stderr,
+                "usage: frame_bench [--quick] [--seconds N] [--rounds N] [--frames N]\n"
+                "                   [--csv FILE]\n"
+                "       frame_bench --compare A.csv B.csv\n"
+                "The rounds go on until every headline figure is within +-2%% (after %d rounds\n"
+                "at least), until the next round would end past --seconds (%.0f), or until\n"
+                "--rounds (%d) are done; --quick is one round of 2 frames.\n",
+                limits.fewestRounds, limits.seconds, limits.mostRounds);
         return 2;
     }
     if (!DataPresent()) {
@@ -570,7 +591,7 @@ int Run(int argc, char** argv) {
     bench.CheckWays();
     PrintWhatIsMeasured(bench.results, bench.options.frames, bench.options.quick);
     bench.results.blockFrames = bench.options.frames;
-    bench.progress.Start(bench.options.rounds, bench.options.frames, edgeCount,
+    bench.progress.Start(bench.options.limits, bench.options.frames, edgeCount,
                          DisplayWindow.window);
     bench.MeasureFrames();
     UseReference(bench.plain);

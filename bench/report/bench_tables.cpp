@@ -7,6 +7,7 @@
 #include "bench/common/allocation_counter.h"
 #include "bench/report/answers.h"
 #include "bench/report/figures.h"
+#include "bench/report/stop_rule.h"
 
 namespace {
 
@@ -321,4 +322,5 @@ void PrintTables(const Results& r) {
             "of frame where it does worst, and its copy time over the reference's)");
     }
     Say("%s", FastestWaySentence(f, WaysInWords(), 1 << defaultEdgeIndex).c_str());
+    Say("%s", HeadlineSentence(f).c_str());
 }

@@ -1,6 +1,7 @@
 // Progress lines and window title of the frame benchmark's rounds.
 #include "bench/report/run_progress.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -27,36 +28,67 @@ std::string Clock(double seconds) {
 
 } // namespace
 
-void RunProgress::Start(int roundCount, int frames, int edgeCount, HWND titled) {
-    rounds = roundCount;
+void RunProgress::Start(const StopLimits& runLimits, int frames, int edgeCount, HWND titled) {
+    limits = runLimits;
     window = titled;
     startSeconds = NowSeconds();
-    char text[256];
-    snprintf(text, sizeof text,
-             "Measuring %d round%s, each of %d frames per variant at every one of the %d texture "
-             "edges, a line after each round; the start-up runs follow. The window's title "
-             "shows the progress too.",
-             roundCount, roundCount == 1 ? "" : "s", frames, edgeCount);
+    const int most = limits.mostRounds;
+    char text[512];
+    if (std::min(limits.fewestRounds, most) == most) {
+        snprintf(text, sizeof text,
+                 "Measuring %d round%s, each of %d frames per variant at every one of the %d "
+                 "texture edges, a line after each round; the start-up runs follow. The "
+                 "window's title shows the progress too.",
+                 most, most == 1 ? "" : "s", frames, edgeCount);
+    } else {
+        snprintf(text, sizeof text,
+                 "Measuring rounds of %d frames per variant at every one of the %d texture "
+                 "edges until every headline figure (the program over the reference for each "
+                 "kind, each way over glCopyTexImage2D at each edge) is within +-%.0f%%, after "
+                 "%d rounds at least, and for at most %d rounds or %s; a line after each round "
+                 "with how many are still wider; the start-up runs follow. The window's title "
+                 "shows the progress too.",
+                 frames, edgeCount, surePercent, limits.fewestRounds, most,
+                 Clock(limits.seconds).c_str());
+    }
     PrintWrapped(stdout, text);
     fflush(stdout);
-    snprintf(text, sizeof text, "frame_bench: round 1 of %d", rounds);
-    Title(text);
+    Title("frame_bench: round 1");
 }
 
-void RunProgress::RoundDone(int round) {
+double RunProgress::Elapsed() const {
+    return NowSeconds() - startSeconds;
+}
+
+void RunProgress::RoundDone(int round, const StopDecision& decision) {
     const int done = round + 1;
-    const double elapsed = NowSeconds() - startSeconds;
+    const double elapsed = Elapsed();
     // Every round draws the same frames, so the rounds so far give the pace of the rest.
-    const std::string left = Clock(elapsed / done * (rounds - done));
-    printf("  round %3d of %d done, %s so far, about %s left\n", done, rounds,
-           Clock(elapsed).c_str(), left.c_str());
-    fflush(stdout);
-    if (done < rounds) {
-        char text[96];
-        snprintf(text, sizeof text, "frame_bench: round %d of %d, about %s left", done + 1, rounds,
-                 left.c_str());
-        Title(text);
+    const double byRounds = elapsed / done * (limits.mostRounds - done);
+    const std::string left = Clock(std::max(0.0, std::min(byRounds, limits.seconds - elapsed)));
+    const std::string wider = std::to_string(decision.wider) + " of " +
+                              std::to_string(decision.headline) + " wider than +-2%";
+    printf("  round %3d done, %s so far, at most %s left; %s\n", done, Clock(elapsed).c_str(),
+           left.c_str(), wider.c_str());
+    switch (decision.reason) {
+    case StopReason::GoOn: {
+        const std::string title = "frame_bench: round " + std::to_string(done + 1) + "; " + wider +
+                                  ", at most " + left + " left";
+        Title(title.c_str());
+        break;
     }
+    case StopReason::Sure:
+        printf("The rounds end: every headline figure is within +-2%%.\n");
+        break;
+    case StopReason::Rounds:
+        printf("The rounds end: %d round%s, the most asked for.\n", done, done == 1 ? "" : "s");
+        break;
+    case StopReason::Budget:
+        printf("The rounds end: another would go past the time budget of %s.\n",
+               Clock(limits.seconds).c_str());
+        break;
+    }
+    fflush(stdout);
 }
 
 void RunProgress::Title(const char* text) {

@@ -4,20 +4,24 @@
 // a file the output is redirected to.
 #pragma once
 
+#include "bench/report/stop_rule.h"
 #include "common/platform.h"
 
 class RunProgress {
   public:
-    // Starts the clock for a run of the given rounds, each of a block of frames per variant at
+    // Starts the clock for rounds within the limits, each of a block of frames per variant at
     // every one of edgeCount edges, says what is coming, and shows the first round in the
     // title of window (none when null).
-    void Start(int roundCount, int frames, int edgeCount, HWND window);
-    // Reports that the round of the given index was measured.
-    void RoundDone(int round);
+    void Start(const StopLimits& limits, int frames, int edgeCount, HWND window);
+    // Seconds since Start.
+    double Elapsed() const;
+    // Reports that the round of the given index was measured, how many headline figures are
+    // still wider than +-2%, and why the rounds end if they do.
+    void RoundDone(int round, const StopDecision& decision);
 
   private:
     void Title(const char* text);
-    int rounds = 0;
+    StopLimits limits;
     HWND window = nullptr;
     double startSeconds = 0.0;
 };

@@ -78,10 +78,12 @@ This is Mesa's software renderer: the processor draws every pixel, not a
 graphics card, so the figures describe the processor\.
 Windows [0-9.]+ \([0-9.]+, build [0-9]+\), under Wine [0-9.]+; screen 1024 x 768" \
     "the GL strings first, what llvmpipe is, the Windows version and the screen"
-expect_lines "$(grep -A3 '^Measuring ' "$work/out")" "Measuring 1 round, each of 2 frames per variant at every one of the 10 texture
+expect_lines "$(grep -A4 '^Measuring ' "$work/out")" "Measuring 1 round, each of 2 frames per variant at every one of the 10 texture
 edges, a line after each round; the start-up runs follow\. The window's title
 shows the progress too\.
-  round   1 of 1 done, [0-9]+:[0-9]{2} so far, about 0:00 left" "the line before the rounds and one after the round"
+  round   1 done, [0-9]+:[0-9]{2} so far, at most 0:00 left; [0-9]+ of [0-9]+ wider than \\+-2%
+The rounds end: 1 round, the most asked for\\." \
+    "the line before the rounds, one after the round with the headline figures still wider, and why they end"
 page_path=$(winepath -w "$run/frame_bench-quick.html" 2>/dev/null </dev/null)
 expect_eq "$(tail -n3 "$work/out")" "figures written to ${page_path%.html}.csv
 The report with plots and tables, to open in a browser (double-click it):
@@ -91,6 +93,18 @@ expect_eq "$(grep -A1 '^Beside each median' "$work/out")" "Beside each median, +
 noise (? where there were too few rounds for one)." "the words on the +-% column"
 grep -qE '^    1  +[0-9.]+ +\? +[0-9.]+ +\? +[0-9.]+ +\? +[0-9.]+ +\?$' "$work/out" ||
     fail "no plain-frame row at edge 1 with a +-% of ? for each figure"
+
+echo "a run whose time budget ends with its first round"
+bench_run --seconds 0 --frames 1 --csv "$(winepath -w "$work/budget.csv" 2>/dev/null)"
+expect_eq "$(cat "$work/code")" 0 "exit code of frame_bench --seconds 0"
+[ -s "$work/err" ] && fail "--seconds 0: standard error: $(cat "$work/err")"
+expect_lines "$(grep -A1 '^  round ' "$work/out")" "  round   1 done, .*
+The rounds end: another would go past the time budget of 0:00\\." "one round, ended by the budget"
+# Compared as one text: where the lines break depends on the figures' count.
+closing=$(grep -B9 '^figures written to ' "$work/out" | tr '\n' ' ')
+[[ "$closing" =~ ' '0' of '[0-9]+' headline figures within +-2%; still wider: the program over the reference for every kind; every way over glCopyTexImage2D at every edge. figures written to' ]] &&
+    echo "ok: the closing lines name the headline figures that did not reach +-2%" ||
+    fail "no closing line naming the headline figures still wider: $closing"
 
 echo "the CSV and the page beside the exe"
 expect_eq "$(head -n2 "$run/frame_bench-quick.csv" | tr -d '\r')" "measure,variant,edge,round,samples,value,low,high
@@ -269,8 +283,8 @@ sys.exit(0 if rects and all(r[0] >= 0 and r[1] >= 0 and r[2] <= width and r[3] <
                             for r in rects) else 1)
 PY
         fail "$size: the window was never seen inside the screen"
-    expect_lines "$titles" 'frame_bench: round 1 of 2
-frame_bench: round 2 of 2, about 0:[0-9]{2} left' "$size: the rounds in the window's title"
+    expect_lines "$titles" 'frame_bench: round 1
+frame_bench: round 2; [0-9]+ of [0-9]+ wider than \+-2%, at most 0:[0-9]{2} left' "$size: the rounds in the window's title"
 done
 
 echo "the screens refused, below 800 x 600 and the window's frame"

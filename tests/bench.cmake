@@ -3,24 +3,21 @@
 if(WIN32)
   # Every way of copying the frame into a texture gives the texels glCopyTexImage2D gives, a way
   # made to fail is caught, and the card's clock times every copy.
-  vellicor_win_test(copy_ways_win_tests
-    win/copy_ways_test.cpp
+  # The plain reference and what it draws and copies with.
+  set(reference_sources
     ${CMAKE_SOURCE_DIR}/bench/measure/plain_reference.cpp
     ${CMAKE_SOURCE_DIR}/bench/measure/copy_ways.cpp
     ${CMAKE_SOURCE_DIR}/bench/measure/gl_offers.cpp
     ${CMAKE_SOURCE_DIR}/bench/measure/swap_interval.cpp
     ${CMAKE_SOURCE_DIR}/bench/measure/card_clock.cpp
+  )
+  vellicor_win_test(copy_ways_win_tests
+    win/copy_ways_test.cpp
+    ${reference_sources}
     ${CMAKE_SOURCE_DIR}/bench/measure/way_checks.cpp
   )
   # The program and the reference in one window, each through its own context: the same pixels.
-  vellicor_win_test(one_window_win_tests
-    win/one_window_test.cpp
-    ${CMAKE_SOURCE_DIR}/bench/measure/plain_reference.cpp
-    ${CMAKE_SOURCE_DIR}/bench/measure/copy_ways.cpp
-    ${CMAKE_SOURCE_DIR}/bench/measure/gl_offers.cpp
-    ${CMAKE_SOURCE_DIR}/bench/measure/swap_interval.cpp
-    ${CMAKE_SOURCE_DIR}/bench/measure/card_clock.cpp
-  )
+  vellicor_win_test(one_window_win_tests win/one_window_test.cpp ${reference_sources})
 else()
   # The intervals and verdicts of every figure, on generated rounds of known median.
   vellicor_host_test(bench_intervals_host_tests host/intervals_test.cpp

@@ -12,7 +12,8 @@
 // executable by default, frame_bench-quick.csv for --quick) and the report page beside it, the
 // tables to standard output. Exits 2 when the files could not be written, before measuring; 0
 // once the run's figures are safe in files, whatever their names; otherwise nonzero only when
-// something failed to run. The speeds themselves never fail it.
+// something failed to run (a start-up or rebuild child that failed still leaves the rounds'
+// figures printed and saved, with exit code 1). The speeds themselves never fail it.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -601,16 +602,19 @@ int Run(int argc, char** argv) {
         fprintf(stderr, "frame_bench: the window was closed during the run\n");
         return 1;
     }
+    // A child that fails costs its own figures only: the rounds' are still printed and saved.
+    bool childrenRan = true;
     if (!MeasureInChildren("rebuild", bench.options.rebuilds, &bench.results.rebuilds)) {
         fprintf(stderr, "frame_bench: a rebuild run failed\n");
-        return 1;
+        childrenRan = false;
     }
     if (!MeasureInChildren("startup", bench.options.startups, &bench.results.startUps)) {
         fprintf(stderr, "frame_bench: a start-up run failed\n");
-        return 1;
+        childrenRan = false;
     }
     PrintTables(bench.results);
-    return SaveResults(bench.results, bench.options.csv, machine);
+    const int saved = SaveResults(bench.results, bench.options.csv, machine);
+    return childrenRan ? saved : std::max(saved, 1);
 }
 
 // Compares two runs' CSVs: the table on standard output and compare.html beside the second,

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Builds both configurations and runs every test: the native ones under the sanitizers, then the
-# Windows ones and the end-to-end ones under Wine on a private X display.
+# Builds every configuration and runs every test: the native ones under the sanitizers, then the
+# Windows ones and the end-to-end ones under Wine on private X displays. The four configurations
+# are configured side by side and built under one make, which keeps every core busy and compiles
+# each source once per configuration; the tests of each runner run side by side, as many at once
+# as there are cores.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -8,35 +11,49 @@ cd "$top"
 source "$top/scripts/wine_env.sh"
 source "$top/scripts/session.sh"
 trap session_stop EXIT
+jobs=$(nproc)
+started=$EPOCHREALTIME
+
+presets=(host bench msvc-check windows)
+mkdir -p build
+configuring=()
+for preset in "${presets[@]}"; do
+    cmake --preset "$preset" >"build/configure-$preset.log" 2>&1 &
+    configuring+=($!)
+done
+for i in "${!presets[@]}"; do
+    wait "${configuring[i]}" || { cat "build/configure-${presets[i]}.log"; exit 1; }
+    rm -f "build/configure-${presets[i]}.log"
+done
+# One make over the four build folders: their jobs share one pool of $jobs. The MSVC branch is
+# every source compiled by clang-cl in MSVC mode against stand-in headers, so a change that breaks
+# it fails here; nothing is linked (see cmake/clang-cl-msvc.cmake).
+make -j"$jobs" -f "$top/scripts/build_all.mk" "${presets[@]}" || exit 1
+built=$EPOCHREALTIME
 
 status=0
-cmake --preset host >build-host.log 2>&1 || { cat build-host.log; exit 1; }
-rm -f build-host.log
-cmake --build --preset host || exit 1
-ctest --preset host 2>&1 | tee build/host/ctest.log
+ctest --preset host -j "$jobs" 2>&1 | tee build/host/ctest.log
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 
-# The benchmarks build and run briefly, so they cannot rot unseen.
-cmake --preset bench >build-bench.log 2>&1 || { cat build-bench.log; exit 1; }
-rm -f build-bench.log
-cmake --build --preset bench || exit 1
-ctest --preset bench 2>&1 | tee build/bench/ctest.log
+# The benchmarks run briefly, so they cannot rot unseen.
+ctest --preset bench -j "$jobs" 2>&1 | tee build/bench/ctest.log
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 
-# The MSVC branch: every source compiled by clang-cl in MSVC mode against stand-in headers, so a
-# change that breaks it fails here; nothing is linked (see cmake/clang-cl-msvc.cmake).
-cmake --preset msvc-check >build-msvc-check.log 2>&1 || { cat build-msvc-check.log; exit 1; }
-rm -f build-msvc-check.log
-cmake --build --preset msvc-check || exit 1
-
-cmake --preset windows >/dev/null || exit 1
-cmake --build --preset windows || exit 1
+# The Windows tests share this session's display and Wine server; the end-to-end tests start a
+# session of their own each (scripts/test_session.sh).
 session_start 1024x768 || exit 1
-ctest --preset windows 2>&1 | tee build/windows/ctest.log
+ctest --preset windows -j "$jobs" 2>&1 | tee build/windows/ctest.log
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 session_stop
 
-# One closing line over both runs.
+# Where the time went, and one closing line over the three runs.
+seconds() { awk -v from="$1" -v to="$2" 'BEGIN { printf "%.0f", to - from }'; }
+echo "time: $(seconds "$started" "$built") s configuring and building," \
+    "$(seconds "$built" "$EPOCHREALTIME") s testing; the slowest tests:"
+grep -hE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' build/host/ctest.log build/bench/ctest.log \
+    build/windows/ctest.log |
+    sed -E 's/^.*Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 \1/' | sort -rn | head -n5 |
+    while read -r time name; do printf '  %7.1f s  %s\n' "$time" "$name"; done
 count() { grep -Eo "$1" "$2" | grep -Eo '[0-9]+' | tail -n1; }
 passed=0
 failed=0

@@ -13,9 +13,7 @@ if(WIN32)
             ${CMAKE_CURRENT_SOURCE_DIR}/windows7_imports.txt
             $<TARGET_FILE:vellicor> $<TARGET_FILE:frame_bench>)
 
-  add_test(NAME e2e.dist
+  vellicor_session_test(NAME e2e.dist
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/dist.sh ${CMAKE_BINARY_DIR} ${VELLICOR_DIST_ZIP}
-            ${PROJECT_VERSION} $<TARGET_EXISTS:frame_bench>
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-  set_tests_properties(e2e.dist PROPERTIES RUN_SERIAL TRUE TIMEOUT 600)
+            ${PROJECT_VERSION} $<TARGET_EXISTS:frame_bench>)
 endif()

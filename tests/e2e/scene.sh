@@ -94,7 +94,7 @@ wait_for 60 turned "$first"
 old_window=$program_window
 old_x=$client_x
 old_y=$client_y
-import -window root "$shots/.before_root.png" || fail "no screenshot"
+import -window root "$scratch/before_root.png" || fail "no screenshot"
 xdotool keydown F1
 # This display has no 800 x 600 mode: the program says so and offers the window (Yes).
 answer_box 'Chyba pri inicializacii grafickeho rezimu' OK
@@ -102,8 +102,8 @@ answer_box Chyba Yes
 wait_window "$old_window"
 xdotool keyup F1
 wait_for 10 cube
-cp "$shots/poll.png" "$shots/after_f1.png"
-check crop "$shots/.before_root.png" "$old_x" "$old_y" "$shots/before_f1.png"
+cp "$scratch/poll.png" "$shots/after_f1.png"
+check crop "$scratch/before_root.png" "$old_x" "$old_y" "$shots/before_f1.png"
 check text "$shots/after_f1.png" 2 0 0 "32." || fail "texture size after F1"
 check continued "$shots/after_f1.png" "$shots/before_f1.png" "$first" ||
     fail "orientation after F1"

@@ -24,6 +24,8 @@ client_y=0
 begin_scene_run() {
     xset r off
     run=$(mktemp -d)
+    # The shots taken on the way, of this run alone: tests side by side share $shots.
+    scratch=$(mktemp -d)
     trap end_scene_run EXIT
 }
 
@@ -32,7 +34,7 @@ end_scene_run() {
         kill "$program_pid" 2>/dev/null
         wait "$program_pid" 2>/dev/null
     fi
-    rm -rf "$run" "$shots/.root.png" "$shots/.before_root.png" "$shots/.check.log"
+    rm -rf "$run" "$scratch"
 }
 
 fail() {
@@ -137,8 +139,13 @@ press_until() {
 }
 
 shot() {
-    import -window root "$shots/.root.png" || fail "no screenshot"
-    check crop "$shots/.root.png" "$client_x" "$client_y" "$shots/$1.png"
+    shot_to "$shots/$1.png"
+}
+
+# Saves the client area as the file $1.
+shot_to() {
+    import -window root "$scratch/root.png" || fail "no screenshot"
+    check crop "$scratch/root.png" "$client_x" "$client_y" "$1"
 }
 
 # Takes fresh "poll" shots until the check passes on one, for at most $1 seconds.
@@ -147,13 +154,13 @@ wait_for() {
     shift 2
     local start=$EPOCHREALTIME
     while :; do
-        shot poll
-        if check "$what" "$shots/poll.png" "$@" >"$shots/.check.log" 2>&1; then
+        shot_to "$scratch/poll.png"
+        if check "$what" "$scratch/poll.png" "$@" >"$scratch/check.log" 2>&1; then
             log_wait picture "$start" "$what" "$@"
             return 0
         fi
         [ "${EPOCHREALTIME%.*}" -lt $((${start%.*} + limit)) ] || {
-            cat "$shots/.check.log" >&2
+            cat "$scratch/check.log" >&2
             fail "gave up waiting for: $what $*"
         }
         sleep 0.1

@@ -49,9 +49,26 @@ expect_lines() {
 $1"
 }
 
+# Prints each line of the files wider than 79 columns, with its width. A line that holds a path
+# alone, indented or not, may be as long as the path: a user's folder can be that deep.
+wide_lines() {
+    cat "$@" | awk 'length > 79 && !/^ *[A-Za-z]:\\[^ ]*$/ { printf "%d columns: %s\n", length, $0 }'
+}
+
+# The closing line that names the CSV $1: on one line where it fits in 79 columns, else with the
+# path on a line of its own.
+figures_written() {
+    local line="figures written to $1"
+    [ ${#line} -le 79 ] && echo "$line" || printf 'figures written to\n%s\n' "$1"
+}
+
 # Headless chromium with a profile of its own in $work, quiet, its messages in chromium.log.
+# It keeps a socket in TMPDIR, whose path may not pass 107 bytes, so it gets a short folder of
+# its own under /tmp however deep TMPDIR is.
+browser_tmp=$(mktemp -d /tmp/browser.XXXXXX)
+trap 'stop_program; rm -rf "$work" "$browser_tmp"' EXIT
 browser() {
-    chromium --headless --no-sandbox --disable-gpu --no-first-run --disable-background-networking \
+    TMPDIR=$browser_tmp chromium --headless --no-sandbox --disable-gpu --no-first-run --disable-background-networking \
         --disable-component-update --disable-sync --user-data-dir="$work/chromium" \
         --hide-scrollbars "$@" 2>>"$work/chromium.log" </dev/null
 }

@@ -15,7 +15,7 @@ bench_run --quick
 echo "the run took $((($(date +%s%N) - started) / 1000000)) ms"
 expect_eq "$(cat "$work/code")" 0 "exit code of frame_bench --quick"
 [ -s "$work/err" ] && fail "standard error: $(cat "$work/err")"
-wide=$(cat "$work/out" "$work/err" | awk 'length > 79 { printf "%d columns: %s\n", length, $0 }')
+wide=$(wide_lines "$work/out" "$work/err")
 [ -z "$wide" ] && echo "ok: every line within 79 columns" || fail "lines wider than 79 columns:
 $wide"
 for file in frame_bench.csv frame_bench.html; do
@@ -36,7 +36,8 @@ shows the progress too\.
 The rounds end: 1 round, the most asked for\\." \
     "the line before the rounds, one after the round with the headline figures still wider, and why they end"
 page_path=$(winepath -w "$run/frame_bench-quick.html" 2>/dev/null </dev/null)
-expect_eq "$(tail -n3 "$work/out")" "figures written to ${page_path%.html}.csv
+written=$(figures_written "${page_path%.html}.csv")
+expect_eq "$(tail -n "$(($(wc -l <<<"$written") + 2))" "$work/out")" "$written
 The report with plots and tables, to open in a browser (double-click it):
   $page_path" "the last lines name the quick run's own CSV and page"
 

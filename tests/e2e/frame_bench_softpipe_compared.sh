@@ -20,7 +20,7 @@ cp "$work/llvmpipe.csv" "$run/llvmpipe.csv"
 bench_run --compare llvmpipe.csv softpipe.csv
 expect_eq "$(cat "$work/code")" 0 "exit code of --compare"
 [ -s "$work/err" ] && fail "standard error of --compare: $(cat "$work/err")"
-wide=$(awk 'length > 79 { printf "%d columns: %s\n", length, $0 }' "$work/out")
+wide=$(wide_lines "$work/out")
 [ -z "$wide" ] && echo "ok: --compare within 79 columns" || fail "--compare lines wider than 79 columns:
 $wide"
 expect_lines "$(sed -n '1,4p' "$work/out")" "A: llvmpipe\.csv

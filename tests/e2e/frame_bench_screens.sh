@@ -2,14 +2,18 @@
 # frame_bench.exe on the screens that run, in Wine's virtual desktops from the smallest that fits
 # its window with its frame: the window inside the screen and titled with the progress, read back
 # while it is open.
-#   frame_bench_screens.sh BUILD   (DISPLAY, WINEPREFIX and a running wineserver come from the session)
+#   frame_bench_screens.sh BUILD [WxH...]   (the screens to try, by default all four; DISPLAY,
+#   WINEPREFIX and a running wineserver come from the session)
 set -uo pipefail
 source "$(dirname "$0")/lib.sh" "${1:?build folder}"
 source "$top/tests/e2e/frame_bench_lib.sh"
+shift
+# 808 x 627 is the window with its frame: the smallest screen that runs.
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(808x627 1024x768 1366x768 1280x1024)
 
 echo "the screens that run, the window placed and titled with the progress"
-# 808 x 627 is the window with its frame: the smallest screen that runs.
-for size in 808x627 1024x768 1366x768 1280x1024; do
+for size in "${sizes[@]}"; do
     desktop=runs$size
     in_desktop "$desktop" "$size" --rounds 2 --frames 1 \
         --csv "$(winepath -w "$work/$desktop.csv" 2>/dev/null)"

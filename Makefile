@@ -26,3 +26,8 @@ fuzz:
 
 soak:
 	bash scripts/soak.sh
+
+# Every Windows test in reverse and in shuffled order, one at a time (after make test).
+.PHONY: test-order
+test-order:
+	bash scripts/test_order.sh

@@ -73,6 +73,7 @@ printf '%s\n' "${session_pids[@]}" >"$folder/pids"
 # In the background, so that a signal to this script is handled while the command runs.
 "$@" &
 command_pid=$!
+echo "$command_pid" >>"$folder/pids"
 wait "$command_pid"
 code=$?
 command_pid=""

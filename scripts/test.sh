@@ -25,10 +25,16 @@ for i in "${!presets[@]}"; do
     wait "${configuring[i]}" || { cat "build/configure-${presets[i]}.log"; exit 1; }
     rm -f "build/configure-${presets[i]}.log"
 done
+# The Wine prefix that the end-to-end tests' sessions copy is made meanwhile, once a clone.
+bash "$top/scripts/test_session.sh" --prepare "$top/build/windows/prepared-wineprefix" \
+    >build/prepare-prefix.log 2>&1 &
+preparing=$!
 # One make over the four build folders: their jobs share one pool of $jobs. The MSVC branch is
 # every source compiled by clang-cl in MSVC mode against stand-in headers, so a change that breaks
 # it fails here; nothing is linked (see cmake/clang-cl-msvc.cmake).
 make -j"$jobs" -f "$top/scripts/build_all.mk" "${presets[@]}" || exit 1
+# Should it have failed, the tests' own fixture makes it again and says why.
+wait "$preparing"
 built=$EPOCHREALTIME
 
 status=0

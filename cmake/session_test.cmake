@@ -4,24 +4,24 @@
 # and cannot leave the screen, the focus or Wine's state changed for the next one.
 
 set(VELLICOR_SESSION_SCRIPT ${CMAKE_SOURCE_DIR}/scripts/test_session.sh)
+# The prefix that every session copies: the first session of a build makes it (scripts/test.sh
+# makes it while it builds).
 set(VELLICOR_PREPARED_PREFIX ${CMAKE_BINARY_DIR}/prepared-wineprefix)
-
-# Makes the prepared prefix once; every session test requires it, so ctest -R NAME makes it too.
-add_test(NAME session.prepared_prefix
-  COMMAND bash ${VELLICOR_SESSION_SCRIPT} --prepare ${VELLICOR_PREPARED_PREFIX})
-set_tests_properties(session.prepared_prefix PROPERTIES FIXTURES_SETUP prepared_prefix TIMEOUT 300)
 
 # Registers a test whose command runs in a session of its own. It takes add_test's NAME, COMMAND
 # and WORKING_DIRECTORY (default: the source folder), SCREEN (default 1024x768), TIMEOUT (default
-# 600 s) and PROCESSORS, the cores it keeps busy (default 2: the program draws flat out with
+# 600 s) and PROCESSORS, the cores it keeps busy (default 3: the program draws flat out with
 # Mesa's threads beside it), so that ctest -j runs no more of them at once than the cores carry
-# and no wait of theirs runs out on a machine they overload themselves. To register a new end-to-end test, write the add_test line with this name:
-#   vellicor_session_test(NAME frame_bench.mine
+# and no wait of theirs runs out on a machine they overload themselves. To register a new
+# end-to-end test, write the add_test line with this name:
+#   vellicor_session_test(NAME frame_bench.mine PROCESSORS 4
 #     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/frame_bench_mine.sh ${CMAKE_BINARY_DIR})
-# and leave out RUN_SERIAL: the test needs no one else's display, and the script needs no change
+# (PROCESSORS 4 as for the other frame_bench runs) and leave out RUN_SERIAL: the test needs no
+# one else's display, and the script needs no change
 # (it finds DISPLAY and WINEPREFIX set, as under scripts/test.sh's shared session).
 function(vellicor_session_test)
-  cmake_parse_arguments(PARSE_ARGV 0 session "" "NAME;WORKING_DIRECTORY;SCREEN;TIMEOUT;PROCESSORS" "COMMAND")
+  cmake_parse_arguments(PARSE_ARGV 0 session ""
+    "NAME;WORKING_DIRECTORY;SCREEN;TIMEOUT;PROCESSORS" "COMMAND")
   if(NOT session_WORKING_DIRECTORY)
     set(session_WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   endif()
@@ -32,12 +32,12 @@ function(vellicor_session_test)
     set(session_TIMEOUT 600)
   endif()
   if(NOT session_PROCESSORS)
-    set(session_PROCESSORS 2)
+    set(session_PROCESSORS 3)
   endif()
   add_test(NAME ${session_NAME}
     COMMAND bash ${VELLICOR_SESSION_SCRIPT} ${VELLICOR_PREPARED_PREFIX} ${session_SCREEN}
             ${session_COMMAND}
     WORKING_DIRECTORY ${session_WORKING_DIRECTORY})
-  set_tests_properties(${session_NAME} PROPERTIES FIXTURES_REQUIRED prepared_prefix
-    TIMEOUT ${session_TIMEOUT} PROCESSORS ${session_PROCESSORS})
+  set_tests_properties(${session_NAME} PROPERTIES TIMEOUT ${session_TIMEOUT}
+                                                  PROCESSORS ${session_PROCESSORS})
 endfunction()

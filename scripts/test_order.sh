@@ -14,18 +14,15 @@ cmake --build --preset windows -j "$(nproc)" >build/windows/order-build.log 2>&1
 session_start 1024x768 || exit 1
 log=build/windows/order.log
 : >"$log"
-
-# The prepared Wine prefix first; each test is then run without its fixtures.
-ctest --preset windows -R '^session\.prepared_prefix$' >>"$log" 2>&1 || { cat "$log"; exit 1; }
 mapfile -t names < <(ctest --preset windows -N 2>/dev/null |
-    sed -n 's/^ *Test *#[0-9]*: \(.*\)$/\1/p' | grep -vx 'session.prepared_prefix')
+    sed -n 's/^ *Test *#[0-9]*: \(.*\)$/\1/p')
 [ ${#names[@]} -gt 0 ] || { echo "no Windows tests listed" >&2; exit 1; }
 
 status=0
 echo "the ${#names[@]} Windows tests one at a time in reverse order"
 for ((i = ${#names[@]} - 1; i >= 0; i--)); do
     pattern=$(printf '%s' "${names[i]}" | sed 's/[][\.*^$?+(){}|/]/\\&/g')
-    if ctest --preset windows -R "^$pattern\$" -FA '.*' >>"$log" 2>&1; then
+    if ctest --preset windows -R "^$pattern\$" >>"$log" 2>&1; then
         echo "  passed: ${names[i]}"
     else
         echo "  FAILED in reverse order: ${names[i]} (see $log)"
@@ -34,8 +31,8 @@ for ((i = ${#names[@]} - 1; i >= 0; i--)); do
 done
 
 echo "the Windows tests one at a time in a shuffled order"
-ctest --preset windows --schedule-random -j 1 -FA '.*' -E '^session\.prepared_prefix$' \
-    2>&1 | tee build/windows/order-shuffled.log | grep -E 'tests passed|\*\*\*'
+ctest --preset windows --schedule-random -j 1 2>&1 | tee build/windows/order-shuffled.log |
+    grep -E 'tests passed|\*\*\*'
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 [ $status -eq 0 ] && echo "order: every Windows test passed in reverse and in shuffled order" ||
     echo "order: some Windows test failed in another order"

@@ -5,7 +5,8 @@
 # for the next. Every process of the session is started here and stopped by its PID when the
 # command ends, fails or is killed; the copy is removed with it.
 #   test_session.sh --prepare PREFIX        makes the prepared prefix once (later calls return)
-#   test_session.sh PREFIX WxH COMMAND...   runs COMMAND in a session whose prefix copies PREFIX
+#   test_session.sh PREFIX WxH COMMAND...   runs COMMAND in a session whose prefix copies PREFIX,
+#                                           first making PREFIX if no session has made it yet
 # The command finds DISPLAY and WINEPREFIX set (scripts/wine_env.sh keeps this WINEPREFIX).
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,6 +28,10 @@ fi
 
 if [ "${1:-}" = --prepare ]; then
     template=$(realpath -m "${2:?prepared prefix}")
+    # One at a time: sessions started together wait for the first one's prefix.
+    mkdir -p "$(dirname "$template")"
+    exec 9>"$template.lock"
+    flock 9
     [ -e "$template.ready" ] && exit 0
     rm -rf "$template"
     export WINEPREFIX=$template
@@ -41,10 +46,7 @@ fi
 template=$(realpath -m "${1:?prepared prefix}")
 size=${2:?screen size WxH}
 shift 2
-[ -e "$template.ready" ] || {
-    echo "No prepared Wine prefix in $template (test_session.sh --prepare makes it)." >&2
-    exit 1
-}
+bash "$0" --prepare "$template" || exit 1
 # Beside the prepared prefix, so that its large files can be hard links: Wine only reads its
 # DLLs. The small files and the registry, which Wine writes, are copies of their own.
 mkdir -p "$template.sessions"

@@ -11,13 +11,13 @@ if(WIN32)
     ${CMAKE_SOURCE_DIR}/bench/measure/swap_interval.cpp
     ${CMAKE_SOURCE_DIR}/bench/measure/card_clock.cpp
   )
-  vellicor_win_test(copy_ways_win_tests
+  vellicor_win_test(copy_ways_win_tests ALONE
     win/copy_ways_test.cpp
     ${reference_sources}
     ${CMAKE_SOURCE_DIR}/bench/measure/way_checks.cpp
   )
   # The program and the reference in one window, each through its own context: the same pixels.
-  vellicor_win_test(one_window_win_tests win/one_window_test.cpp ${reference_sources})
+  vellicor_win_test(one_window_win_tests IN_TURNS win/one_window_test.cpp ${reference_sources})
 else()
   # The intervals and verdicts of every figure, on generated rounds of known median.
   vellicor_host_test(bench_intervals_host_tests host/intervals_test.cpp

@@ -1,6 +1,6 @@
 # Tests of the resources.
 if(WIN32)
-  vellicor_win_test(resources_win_tests FOCUS
+  vellicor_win_test(resources_win_tests IN_TURNS
     win/bitmap_font_test.cpp
     win/bmp_reader_test.cpp
     win/data_files_test.cpp

@@ -1,6 +1,6 @@
 # Tests of the application shell.
 if(WIN32)
-  vellicor_win_test(shell_win_tests FOCUS
+  vellicor_win_test(shell_win_tests IN_TURNS
     win/display_window_test.cpp
     win/main_loop_test.cpp
     win/window_procedure_test.cpp

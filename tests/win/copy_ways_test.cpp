@@ -83,8 +83,7 @@ TEST(CopyWays, AWayMadeToFailIsCaughtWithItsReason) {
 }
 
 // Every way's copy has a time on the card's clock, read a frame later, and a 512 x 512 square
-// takes the card longer than a single texel. The copies are timed alone (glFinish before), the
-// two edges in turns, frame by frame, so that both meet the same load from other programs, and
+// takes the card longer than a single texel. The copies are timed alone (glFinish before), and
 // the shortest of each edge's frames compared: what else the card's clock counts only adds.
 TEST(CardClock, TimesEveryCopyingWay) {
     PlainReference reference;
@@ -96,28 +95,24 @@ TEST(CardClock, TimesEveryCopyingWay) {
                                 {CopyWay::ReadPixels, "glReadPixels"},
                                 {CopyWay::PixelBuffer, "pixel buffer object"}};
     constexpr int frames = 15;
-    constexpr int edges[2] = {1, 512};
     for (const NamedWay& way : copying) {
-        std::vector<double> times[2];
-        for (int i = 0; i < frames; ++i) {
-            for (int e = 0; e < 2; ++e) {
-                reference.cardTimes = &times[e];
-                double copySeconds = 0.0;
-                DrawReferenceFrame(&reference, {way.way, true}, edges[e], &copySeconds);
-            }
-        }
-        reference.cardTimes = nullptr;
-        EXPECT_LT(times[0].size() + times[1].size(), static_cast<size_t>(2 * frames))
-            << way.name << ": read before the card could have finished the last copy";
-        CollectCardTimes(&reference.clock, true);
         double shortestMs[2] = {};
-        for (int e = 0; e < 2; ++e) {
-            ASSERT_EQ(times[e].size(), static_cast<size_t>(frames))
-                << way.name << " at edge " << edges[e];
-            for (const double ms : times[e]) {
-                EXPECT_GT(ms, 0.0) << way.name << " at edge " << edges[e];
+        for (const int edge : {1, 512}) {
+            std::vector<double> times;
+            reference.cardTimes = &times;
+            for (int i = 0; i < frames; ++i) {
+                double copySeconds = 0.0;
+                DrawReferenceFrame(&reference, {way.way, true}, edge, &copySeconds);
             }
-            shortestMs[e] = *std::min_element(times[e].begin(), times[e].end());
+            reference.cardTimes = nullptr;
+            EXPECT_LT(times.size(), static_cast<size_t>(frames))
+                << way.name << ": read before the card could have finished the last copy";
+            CollectCardTimes(&reference.clock, true);
+            ASSERT_EQ(times.size(), static_cast<size_t>(frames)) << way.name << " at edge " << edge;
+            for (const double ms : times) {
+                EXPECT_GT(ms, 0.0) << way.name << " at edge " << edge;
+            }
+            shortestMs[edge == 1 ? 0 : 1] = *std::min_element(times.begin(), times.end());
         }
         printf("%s on the card: at least %.3f ms at edge 1, %.3f ms at edge 512\n", way.name,
                shortestMs[0], shortestMs[1]);

@@ -81,7 +81,7 @@ Windows [0-9.]+ \([0-9.]+, build [0-9]+\), under Wine [0-9.]+; screen 1024 x 768
 expect_lines "$(grep -A4 '^Measuring ' "$work/out")" "Measuring 1 round, each of 2 frames per variant at every one of the 10 texture
 edges, a line after each round; the start-up runs follow\. The window's title
 shows the progress too\.
-  round   1 done, [0-9]+:[0-9]{2} so far, at most 0:00 left; [0-9]+ of [0-9]+ wider than \\+-2%
+  round   1 done, [0-9]+:[0-9]{2} so far; [0-9]+ of [0-9]+ wider than \\+-2%
 The rounds end: 1 round, the most asked for\\." \
     "the line before the rounds, one after the round with the headline figures still wider, and why they end"
 page_path=$(winepath -w "$run/frame_bench-quick.html" 2>/dev/null </dev/null)
@@ -95,11 +95,12 @@ grep -qE '^    1  +[0-9.]+ +\? +[0-9.]+ +\? +[0-9.]+ +\? +[0-9.]+ +\?$' "$work/o
     fail "no plain-frame row at edge 1 with a +-% of ? for each figure"
 
 echo "a run whose time budget ends with its first round"
-bench_run --seconds 0 --frames 1 --csv "$(winepath -w "$work/budget.csv" 2>/dev/null)"
-expect_eq "$(cat "$work/code")" 0 "exit code of frame_bench --seconds 0"
-[ -s "$work/err" ] && fail "--seconds 0: standard error: $(cat "$work/err")"
+# A round of 5 frames a block takes seconds here, so a second would end past one second.
+bench_run --seconds 1 --frames 5 --csv "$(winepath -w "$work/budget.csv" 2>/dev/null)"
+expect_eq "$(cat "$work/code")" 0 "exit code of frame_bench --seconds 1"
+[ -s "$work/err" ] && fail "--seconds 1: standard error: $(cat "$work/err")"
 expect_lines "$(grep -A1 '^  round ' "$work/out")" "  round   1 done, .*
-The rounds end: another would go past the time budget of 0:00\\." "one round, ended by the budget"
+The rounds end: another would go past the time budget of 0:01\\." "one round, ended by the budget"
 # Compared as one text: where the lines break depends on the figures' count.
 closing=$(grep -B9 '^figures written to ' "$work/out" | tr '\n' ' ')
 [[ "$closing" =~ ' '0' of '[0-9]+' headline figures within +-2%; still wider: the program over the reference for every kind; every way over glCopyTexImage2D at every edge. figures written to' ]] &&
@@ -206,26 +207,20 @@ refused llvmpipe.csv old.csv "old.csv: it is a frame benchmark CSV of format ver
 refused llvmpipe.csv none.csv "llvmpipe.csv and none.csv share no figure measured in rounds"
 
 echo "a CSV held open by another program, as a spreadsheet holds it"
-# held-1.csv is taken, so the next free names are held-2.csv and held-2.html.
+# A run never writes over a file, held or not; held-1.csv is taken too, so the next free names
+# are held-2.csv and held-2.html.
 printf 'old\n' >"$run/held.csv"
 printf 'first\n' >"$run/held-1.csv"
 hold_open "$run/held.csv"
 bench_run --quick --csv held.csv
 let_go
 expect_eq "$(cat "$work/code")" 0 "exit code of a run whose CSV is held"
-expect_eq "$(head -n2 "$work/out")" "frame_bench: held.csv cannot be written over now: Sharing violation. If it
-still is at the end, the file goes under the next free name beside it." \
-    "the held CSV named before the run"
-tables=$(grep -n '^The plain frame (no key held)' "$work/out" | cut -d: -f1)
-refused=$(grep -n '^frame_bench: cannot write held.csv' "$work/out" | cut -d: -f1)
-[ -n "$tables" ] && [ -n "$refused" ] && [ "$tables" -lt "$refused" ] &&
-    echo "ok: the tables printed before the file that cannot be written" ||
-    fail "the tables (line ${tables:-none}) not before the refused file (line ${refused:-none})"
-expect_eq "$(tail -n5 "$work/out")" "frame_bench: cannot write held.csv: Sharing violation.
-It went to the next free name beside it instead: held-2.csv
-figures written to held-2.csv
+expect_eq "$(head -n2 "$work/out")" "frame_bench: held.csv is there already, and a run never writes over a
+file: this run's go to held-2.csv and held-2.html." \
+    "the taken CSV and the next free names said before the run"
+expect_eq "$(tail -n3 "$work/out")" "figures written to held-2.csv
 The report with plots and tables, to open in a browser (double-click it):
-  held-2.html" "the system's reason and the next free names in the closing lines"
+  held-2.html" "the next free names in the closing lines"
 expect_eq "$(cat "$run/held.csv")" "old" "the held CSV left as it was"
 expect_eq "$(cat "$run/held-1.csv")" "first" "the taken name left as it was"
 expect_eq "$(tr -d '\r' <"$run/held-2.csv" 2>/dev/null | grep -cE '^fps,program,[0-9]+,,')" 10 \
@@ -284,7 +279,7 @@ sys.exit(0 if rects and all(r[0] >= 0 and r[1] >= 0 and r[2] <= width and r[3] <
 PY
         fail "$size: the window was never seen inside the screen"
     expect_lines "$titles" 'frame_bench: round 1
-frame_bench: round 2; [0-9]+ of [0-9]+ wider than \+-2%, at most 0:[0-9]{2} left' "$size: the rounds in the window's title"
+frame_bench: round 2; [0-9]+ of [0-9]+ wider than \+-2%, about 0:[0-9]{2} left' "$size: the rounds in the window's title"
 done
 
 echo "the screens refused, below 800 x 600 and the window's frame"

@@ -215,8 +215,8 @@ hold_open "$run/held.csv"
 bench_run --quick --csv held.csv
 let_go
 expect_eq "$(cat "$work/code")" 0 "exit code of a run whose CSV is held"
-expect_eq "$(head -n2 "$work/out")" "frame_bench: held.csv is there already, and a run never writes over a
-file: this run's go to held-2.csv and held-2.html." \
+expect_eq "$(head -n2 "$work/out" | tr '\n' ' ')" "frame_bench: held.csv is there already, and a run \
+never writes over a file: this run's go to held-2.csv and held-2.html. " \
     "the taken CSV and the next free names said before the run"
 expect_eq "$(tail -n3 "$work/out")" "figures written to held-2.csv
 The report with plots and tables, to open in a browser (double-click it):

@@ -47,7 +47,7 @@ bench_run --quick
 expect_eq "$(cat "$work/code")" 0 "exit code of the second --quick run"
 [ -s "$work/err" ] && fail "the second --quick run's standard error: $(cat "$work/err")"
 folder=$(winepath -w "$run" 2>/dev/null </dev/null)
-expect_eq "$(head -n3 "$work/out" | tr '\n' ' ')" "frame_bench: $folder\\frame_bench-quick.csv and \
+expect_eq "$(sed -n '1,/html\.$/p' "$work/out" | tr '\n' ' ')" "frame_bench: $folder\\frame_bench-quick.csv and \
 $folder\\frame_bench-quick.html are there already, and a run never writes over a file: this \
 run's go to $folder\\frame_bench-quick-1.csv and $folder\\frame_bench-quick-1.html. " \
     "the second run says first that the first run's names are taken, and where it writes"
@@ -116,8 +116,10 @@ The report with plots and tables, to open in a browser (double-click it):
   failed.html" "the last lines name the files all the same"
 expect_eq "$(tr -d '\r' <"$run/failed.csv" 2>/dev/null | grep -cE '^fps,program,[0-9]+,,')" 10 \
     "the rounds' figures in failed.csv"
-expect_eq "$(tr -d '\r' <"$run/failed.csv" 2>/dev/null | grep -cE '^startup_ms,[a-z]+,0,,0,')" 2 \
+expect_eq "$(tr -d '\r' <"$run/failed.csv" 2>/dev/null | grep -cE '^startup_ms,[a-z]+,[0-9]*,,[1-9]')" 0 \
     "no start-up figure from the failed runs"
+expect_eq "$(tr -d '\r' <"$run/failed.csv" 2>/dev/null | grep -cE '^rebuild_ms,(program|reference),[0-9]*,,1,')" 2 \
+    "the rebuild runs' figures kept"
 expect_eq "$(page_names "$run/failed.html" 2>/dev/null)" "failed.csv" "failed.html names its CSV"
 
 # Runs the benchmark in Wine's virtual desktop $1 of size $2 with the arguments that follow;

@@ -65,6 +65,22 @@ expect_eq "$(sed -n '1p;3p' "$work/out")" "A: frame_bench-quick.csv
 B: frame_bench-quick-1.csv" "--compare names both quick runs"
 rm -f "$run/compare.html"
 
+echo "a page that appears under the run's name while it measures"
+(cd "$run" && wine ./frame_bench.exe --rounds 2 --frames 1 --csv late.csv >"$work/late.raw" \
+    2>&1 </dev/null; echo $? >"$work/late.code") &
+late=$!
+retry measuring 60 grep -q '^Measuring' "$work/late.raw" || fail "the run never started measuring"
+echo "another run's page" >"$run/late.html"
+wait "$late"
+expect_eq "$(cat "$work/late.code")" 0 "exit code of the run whose page name was taken meanwhile"
+expect_eq "$(tr -d '\r' <"$work/late.raw" | grep -A1 '^frame_bench: late.html is there')" \
+    "frame_bench: late.html is there already, and a run never writes over a file:
+this run's go to late-1.csv and late-1.html." "the taken name said at the end, and where the files go"
+expect_eq "$(cat "$run/late.html")" "another run's page" "the page that appeared left as it was"
+expect_eq "$(page_names "$run/late-1.html" 2>/dev/null)" "late-1.csv" "late-1.html names late-1.csv"
+[ -e "$run/late.csv" ] && fail "the run wrote late.csv beside the other run's late.html"
+rm -f "$run"/late*
+
 echo "options it cannot take, beside the two runs' files"
 files_of_run >"$work/before"
 while IFS='|' read -r args line; do
@@ -163,8 +179,9 @@ import re, sys
 seen = sys.argv[1:]
 print("titles seen:", seen)
 ok = all(re.fullmatch(r"frame_bench: (start-up|rebuild) runs, ([1-9]|10) of 10", t) for t in seen)
-kinds = {t.split()[1] for t in seen}
-sys.exit(0 if ok and kinds == {"start-up", "rebuild"} else 1)
+# The program's runs have the odd counts, the reference's the even ones: both kinds of both.
+sides = {(t.split()[1], int(t.split()[3]) % 2) for t in seen}
+sys.exit(0 if ok and len(sides) == 4 else 1)
 PY
     fail "the start-up and rebuild runs' titles"
 (cd "$run" && wine ./frame_bench.exe --rounds 1 --frames 1 >"$work/again.out" 2>&1 </dev/null)

@@ -11,27 +11,7 @@
 set -uo pipefail
 source "$(dirname "$0")/lib.sh" "${1:?build folder}"
 
-run="$work/run"
-mkdir -p "$run/data"
-cp "$build/frame_bench.exe" "$run/"
-cp "$top"/data/*.bmp "$top/data/init.txt" "$run/data/"
-
-# Runs the benchmark in $run with the arguments; its output goes to $work/out and $work/err
-# (lines without Windows' carriage returns), its exit code to $work/code, and the X windows
-# whose names start with frame_bench, seen while it ran, to $work/windows.
-bench_run() {
-    (cd "$run" && wine ./frame_bench.exe "$@" >"$work/out.raw" 2>"$work/err.raw" </dev/null
-        echo $? >"$work/code") &
-    local pid=$!
-    : >"$work/windows"
-    while kill -0 "$pid" 2>/dev/null; do
-        xdotool search --name '^frame_bench' >>"$work/windows" 2>/dev/null
-        sleep 0.02
-    done
-    wait "$pid"
-    tr -d '\r' <"$work/out.raw" >"$work/out"
-    tr -d '\r' <"$work/err.raw" >"$work/err"
-}
+source "$top/tests/e2e/frame_bench_lib.sh"
 
 # Every file of $run with its checksum, to compare before and after a run.
 files_of_run() { (cd "$run" && find . -type f -print0 | sort -z | xargs -0 md5sum); }
@@ -138,24 +118,10 @@ expect_eq "$(tr -d '\r' <"$run/failed.csv" 2>/dev/null | grep -cE '^rebuild_ms,(
     "the rebuild runs' figures kept"
 expect_eq "$(page_names "$run/failed.html" 2>/dev/null)" "failed.csv" "failed.html names its CSV"
 
-# Runs the benchmark in Wine's virtual desktop $1 of size $2 with the arguments that follow;
-# its standard output goes to $work/$1.out (the probe's exit-code line last), and the captions
-# of its windows and its children's, seen while it runs, to $work/$1.titles.
-in_desktop() {
-    local desktop=$1 size=$2
-    shift 2
-    (cd "$run" && wine explorer "/desktop=$desktop,$size" "$probe_exe" run frame_bench.exe "$@" \
-        >"$work/$desktop.out.raw" 2>"$work/$desktop.err" </dev/null) &
-    local pid=$!
-    : >"$work/$desktop.seen"
-    while kill -0 "$pid" 2>/dev/null; do
-        probe list "$desktop" 2>/dev/null >>"$work/$desktop.seen"
-        sleep 0.05
-    done
-    wait "$pid"
-    tr -d '\r' <"$work/$desktop.out.raw" >"$work/$desktop.out"
-    while read -r line; do field "$line" caption; done <"$work/$desktop.seen" |
-        grep '^frame_bench' | uniq >"$work/$desktop.titles"
+# The captions of the windows of the desktop $1's run that start with frame_bench, its own and
+# its children's, in the order seen.
+titles_of() {
+    while read -r line; do field "$line" caption; done <"$work/$1.all" | grep '^frame_bench' | uniq
 }
 
 echo "--quick on a screen smaller than its window"
@@ -173,7 +139,7 @@ compare=$(sed -n 's/^  \(frame_bench --compare .*\)$/\1/p' "$top/docs/README.txt
 [ -n "$compare" ] || fail "no frame_bench --compare line in docs/README.txt.in"
 in_desktop steps 1024x768 --rounds 1 --frames 1
 expect_eq "$(tail -n1 "$work/steps.out")" 0 "exit code of the first run"
-mapfile -t starts < <(grep -E '^frame_bench: (start-up|rebuild) runs, ' "$work/steps.titles")
+mapfile -t starts < <(titles_of steps | grep -E '^frame_bench: (start-up|rebuild) runs, ')
 /usr/bin/python3 - "${starts[@]}" <<'PY' && echo "ok: the start-up and rebuild runs counted in their windows' titles" ||
 import re, sys
 seen = sys.argv[1:]

@@ -91,10 +91,12 @@ for help in --help -h /?; do
     expect_eq "$(cat "$work/err")" "" "$help: nothing on standard error"
     expect_eq "$(head -n1 "$work/out")" \
         "usage: frame_bench [--quick] [--seconds N] [--rounds N] [--frames N]" "$help: the usage first"
+    missing=""
     for option in --quick "--seconds N" "--rounds N" "--frames N" "--csv FILE" \
         "--compare A.csv B.csv" "--help, -h, /?"; do
-        grep -qF -- "  $option " "$work/out" || fail "$help: no line on $option"
+        grep -qF -- "  $option " "$work/out" || missing="$missing [$option]"
     done
+    [ -z "$missing" ] && echo "ok: $help: a line on every option" || fail "$help: no line on$missing"
     grep -q 'frame_bench.csv and frame_bench.html beside frame_bench.exe' "$work/out" ||
         fail "$help: the usage does not name the files a run writes and where"
     [ -s "$work/windows" ] && fail "$help: a window opened"
@@ -127,7 +129,8 @@ titles_of() {
 echo "--quick on a screen smaller than its window"
 in_desktop small 800x600 --quick --csv small.csv
 expect_eq "$(tail -n1 "$work/small.out")" 0 "exit code of --quick on an 800 x 600 screen"
-grep -q '^--quick goes on with the window partly off the screen' "$work/small.out" ||
+grep -q '^--quick goes on with the window partly off the screen' "$work/small.out" &&
+    echo "ok: the warning that the window is partly off the screen" ||
     fail "no warning that the window is partly off the screen: $(head -n5 "$work/small.out")"
 expect_eq "$(tr -d '\r' <"$run/small.csv" 2>/dev/null | grep -cE '^fps,program,[0-9]+,,')" 10 \
     "the figures in small.csv"

@@ -6,8 +6,9 @@
 // start-up and the F1 rebuild of program and reference, and the heap allocations per frame.
 //   frame_bench [--quick] [--seconds N] [--rounds N] [--frames N] [--csv FILE]
 //   frame_bench --compare A.csv B.csv   two runs' figures compared, and compare.html beside B
-// Two more options are for tests: --test-display-wait swaps as a driver that waits for a 60 Hz
-// display does, and --test-break-way NAME makes the way of copying NAME fail as on a card.
+// Three more options are for tests: --test-display-wait swaps as a driver that waits for a 60 Hz
+// display does, --test-break-way NAME makes the way of copying NAME fail as on a card, and
+// --test-break-way-late NAME makes it fail only after its first frame at edge 512.
 // Run it from the folder that holds data/. The figures go to FILE (frame_bench.csv beside the
 // executable by default, frame_bench-quick.csv for --quick) and the report page beside it, the
 // tables to standard output. Exits 2 when the files could not be written, before measuring; 0
@@ -33,6 +34,7 @@
 #include "bench/measure/frame_variants.h"
 #include "bench/measure/plain_reference.h"
 #include "bench/measure/results.h"
+#include "bench/measure/round_plan.h"
 #include "bench/measure/swap_interval.h"
 #include "bench/measure/way_checks.h"
 #include "bench/report/bench_csv.h"
@@ -150,7 +152,7 @@ struct Bench {
             return ProgramFrame(edge);
         }
         double copySeconds = 0.0;
-        if (variant == empty) {
+        if (variant == emptyFrame) {
             DrawEmptyFrame(&plain);
         } else {
             DrawReferenceFrame(&plain, CopyOf(variant), edge, &copySeconds);
@@ -158,10 +160,18 @@ struct Bench {
         return copySeconds;
     }
 
+    // Where a planned block's frames go: the variant's own series, or for a reference block
+    // drawn beside a way of copying, the series that way's ratio is formed against.
+    Series& SeriesOf(const PlannedBlock& block, int edgeIndex) {
+        return block.besideWay >= 0 ? results.besideWay[block.besideWay][edgeIndex]
+                                    : results.series[block.variant][edgeIndex];
+    }
+
     // A block of frames of one variant after one untimed frame that settles the context switch.
     // The cube's orientation decides how many pixels it covers, so every variant of a round
     // starts from the same angles, and the rounds spread them over the turn.
-    void Block(Variant variant, int edgeIndex, int round) {
+    void Block(const PlannedBlock& block, int edgeIndex, int round) {
+        const Variant variant = block.variant;
         const int edge = 1 << edgeIndex;
         const float spin = static_cast<float>(std::fmod(round * 137.5, 360.0));
         const float tilt = static_cast<float>(std::fmod(round * 77.7, 360.0));
@@ -180,8 +190,9 @@ struct Bench {
         }
         stopped = stopped || !PumpMessages();
         Frame(variant, edge);
-        Series& into = results.series[variant][edgeIndex];
-        plain.cardTimes = TimesWay(variant) && !CopyOf(variant).alone ? &into.gpuMs : nullptr;
+        Series& into = SeriesOf(block, edgeIndex);
+        const bool timesWay = TimesWay(variant) && !CopyOf(variant).alone && block.besideWay < 0;
+        plain.cardTimes = timesWay ? &into.gpuMs : nullptr;
         const uint64_t newCallsBefore = AllocationCount();
         const uint64_t cCallsBefore = CAllocationCount();
         double last = NowMs();
@@ -238,12 +249,21 @@ struct Bench {
     void MeasureFrames() {
         const size_t rounds = static_cast<size_t>(options.limits.mostRounds);
         const size_t samples = rounds * options.frames;
-        for (auto& row : results.series) {
+        const auto reserve = [&](Series& s) {
+            s.frameMs.reserve(samples);
+            s.copyMs.reserve(samples);
+            // A card-clock result may arrive a frame late, so a round can bring one more.
+            s.gpuMs.reserve(samples + rounds);
+        };
+        for (Variant v = 0; v < variantCount; ++v) {
+            results.roundsDrawn[v].reserve(rounds);
+            for (Series& s : results.series[v]) {
+                reserve(s);
+            }
+        }
+        for (auto& row : results.besideWay) {
             for (Series& s : row) {
-                s.frameMs.reserve(samples);
-                s.copyMs.reserve(samples);
-                // A card-clock result may arrive a frame late, so a round can bring one more.
-                s.gpuMs.reserve(samples + rounds);
+                reserve(s);
             }
         }
         // Each round visits every edge, in an order shuffled anew for each round from a fixed
@@ -254,29 +274,47 @@ struct Bench {
         for (int e = 0; e < edgeCount; ++e) {
             order[e] = e;
         }
-        for (int round = 0; !stopped; ++round) {
+        StopDecision decision;
+        int round = 0;
+        for (; !stopped; ++round) {
             for (int e = edgeCount - 1; e > 0; --e) {
                 std::swap(order[e], order[shuffle() % static_cast<unsigned>(e + 1)]);
             }
+            PlannedBlock blocks[mostPlannedBlocks];
+            const int planned = PlanRound(round, blocks);
             for (const int edgeIndex : order) {
-                // Every other round runs the variants backwards, so none always follows another.
-                for (int i = 0; i < variantCount && !stopped; ++i) {
-                    const int v = round % 2 == 0 ? i : variantCount - 1 - i;
-                    if (StillTimed(results, v)) {
-                        Block(v, edgeIndex, round);
+                for (int b = 0; b < planned && !stopped; ++b) {
+                    const Variant timed =
+                        blocks[b].besideWay >= 0
+                            ? CopyVariant(static_cast<CopyWay>(blocks[b].besideWay), false)
+                            : blocks[b].variant;
+                    if (StillTimed(results, timed)) {
+                        Block(blocks[b], edgeIndex, round);
                     }
                 }
             }
             if (stopped) {
                 break;
             }
-            const StopDecision decision =
-                DecideStop(RunFigures(results), round + 1, progress.Elapsed(), options.limits);
+            for (int b = 0; b < planned; ++b) {
+                if (blocks[b].besideWay < 0) {
+                    results.roundsDrawn[blocks[b].variant].push_back(round);
+                }
+            }
+            decision = DecideStop(RunFigures(results), round + 1, progress.Elapsed(),
+                                  options.limits, decision);
             progress.RoundDone(round, decision);
             if (decision.reason != StopReason::GoOn) {
                 break;
             }
         }
+        results.run.rounds = round + (stopped ? 0 : 1);
+        results.run.seconds = progress.Elapsed();
+        results.run.budgetSeconds = options.limits.seconds;
+        results.run.fewestRounds = options.limits.fewestRounds;
+        results.run.mostRounds = options.limits.mostRounds;
+        results.run.ended = StopReasonName(decision.reason);
+        results.run.quick = options.quick;
     }
 };
 
@@ -448,7 +486,10 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->frames = std::max(1, atoi(argv[++i]));
         } else if (strcmp(argv[i], "--test-display-wait") == 0) {
             benchSwap = SwapAndWaitForDisplay;
-        } else if (strcmp(argv[i], "--test-break-way") == 0 && hasValue) {
+        } else if ((strcmp(argv[i], "--test-break-way") == 0 ||
+                    strcmp(argv[i], "--test-break-way-late") == 0) &&
+                   hasValue) {
+            brokenCopyWayLate = strcmp(argv[i], "--test-break-way-late") == 0;
             ++i;
             brokenCopyWay = 0;
             while (brokenCopyWay < copyWayCount &&

@@ -24,12 +24,14 @@ else()
     ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp)
   # When the rounds end, on figures of known interval.
   vellicor_host_test(bench_stop_host_tests host/stop_rule_test.cpp
-    ${CMAKE_SOURCE_DIR}/bench/report/stop_rule.cpp ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp)
+    ${CMAKE_SOURCE_DIR}/bench/report/stop_rule.cpp ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/round_figures.cpp ${CMAKE_SOURCE_DIR}/bench/report/bench_csv.cpp)
   # The CSV written and read back, every figure from its rounds, and two runs compared.
   vellicor_host_test(bench_csv_host_tests host/bench_csv_test.cpp host/compare_test.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/bench_csv.cpp ${CMAKE_SOURCE_DIR}/bench/report/round_figures.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp ${CMAKE_SOURCE_DIR}/bench/report/compare.cpp
-    ${CMAKE_SOURCE_DIR}/bench/report/answers.cpp ${CMAKE_SOURCE_DIR}/bench/report/svg_plot.cpp)
+    ${CMAKE_SOURCE_DIR}/bench/report/answers.cpp ${CMAKE_SOURCE_DIR}/bench/report/svg_plot.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/stop_rule.cpp)
   # A CSV someone sent, cut short or edited by hand.
   vellicor_fuzzer(bench_csv_fuzzer 30000 4096
     SOURCES fuzz/bench_csv_fuzzer.cpp ${CMAKE_SOURCE_DIR}/bench/report/bench_csv.cpp
@@ -45,7 +47,8 @@ else()
     ${CMAKE_SOURCE_DIR}/bench/measure/display_wait.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/round_figures.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp
-    ${CMAKE_SOURCE_DIR}/bench/report/answers.cpp)
+    ${CMAKE_SOURCE_DIR}/bench/report/answers.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/stop_rule.cpp)
   # The words for the display wait and the cap found in the figures, natively.
   vellicor_host_test(display_wait_host_tests host/display_wait_test.cpp
     ${CMAKE_SOURCE_DIR}/bench/measure/display_wait.cpp)

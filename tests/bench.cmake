@@ -49,6 +49,18 @@ else()
     ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/answers.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/stop_rule.cpp)
+  # The answers on made-up runs whose answer is known: figures, CSV, page and comparison.
+  vellicor_host_test(bench_answers_host_tests host/bench_answers_test.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/svg_plot.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/bench_csv.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/html_report.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/compare.cpp
+    ${CMAKE_SOURCE_DIR}/bench/common/software_renderer.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/display_wait.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/round_figures.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/answers.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/stop_rule.cpp)
   # The words for the display wait and the cap found in the figures, natively.
   vellicor_host_test(display_wait_host_tests host/display_wait_test.cpp
     ${CMAKE_SOURCE_DIR}/bench/measure/display_wait.cpp)

@@ -152,10 +152,14 @@ std::string BudgetAdvice(const std::vector<Figure>& figures, const RunRecord& ru
     for (const Figure& f : figures) {
         allWithin = allWithin && (!IsHeadline(f) || WithinSure(f));
     }
-    if (run.ended != "budget" || allWithin || !TooFewSentence(run).empty()) {
+    if ((run.ended != "budget" && run.ended != "rounds") || allWithin ||
+        !TooFewSentence(run).empty()) {
         return "";
     }
-    std::string text = "The time budget ended the rounds first.";
+    std::string text = run.ended == "budget"
+                           ? "The time budget ended the rounds first."
+                           : "The most rounds asked for (--rounds " +
+                                 std::to_string(run.mostRounds) + ") ended them first.";
     const int seconds = SecondsToBeSure(figures, run);
     if (seconds > 0) {
         text += " From the spread so far, frame_bench --seconds " + std::to_string(seconds) +

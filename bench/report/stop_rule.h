@@ -58,9 +58,9 @@ std::string HeadlineSentence(const std::vector<Figure>& figures);
 // two more in a row for the stop. 0 when a figure has no interval to go by.
 int SecondsToBeSure(const std::vector<Figure>& figures, const RunRecord& run);
 
-// What the user should do when the time budget ended the rounds before every headline figure
-// was within +-2%: the --seconds that would get there, and closing other programs. Empty when
-// the run did not end so.
+// What the user should do when the time budget or the most rounds ended the rounds before every
+// headline figure was within +-2%: the --seconds that would get there, and closing other
+// programs. Empty when the run did not end so, or had too few rounds to tell.
 std::string BudgetAdvice(const std::vector<Figure>& figures, const RunRecord& run);
 
 // The one sentence of a run with fewer rounds than an interval needs (a --quick run among them),

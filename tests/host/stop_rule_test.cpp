@@ -150,7 +150,7 @@ TEST(HeadlineSentence, NamesTheWidestAndTheFiguresStillWider) {
               "way over glCopyTexImage2D.");
 }
 
-TEST(BudgetAdvice, GivesTheSecondsThatWouldGetThereAndSaysSoOnlyWhenTheBudgetEndedFirst) {
+TEST(BudgetAdvice, GivesTheSecondsThatWouldGetThereOnlyWhenTheRunEndedShortOfThem) {
     // After 10 rounds in 100 s the widest is +-4%: twice +-2%, so four times the rounds, and two
     // more in a row: 42 rounds of 10 s.
     std::vector<Figure> wide = Headlines(4.0);
@@ -162,7 +162,11 @@ TEST(BudgetAdvice, GivesTheSecondsThatWouldGetThereAndSaysSoOnlyWhenTheBudgetEnd
     // Nearly there: the floor and two more rounds at least.
     EXPECT_EQ(SecondsToBeSure(Headlines(2.1), Ended("budget", 10, 100.0)), 140);
     EXPECT_EQ(BudgetAdvice(Headlines(), Ended("budget", 10, 100.0)), "");
-    EXPECT_EQ(BudgetAdvice(wide, Ended("rounds", 10, 100.0)), "");
+    EXPECT_EQ(BudgetAdvice(wide, Ended("rounds", 10, 100.0)),
+              "The most rounds asked for (--rounds 100) ended them first. From the spread so far, "
+              "frame_bench --seconds 420 would get every headline figure within +-2%. Close other "
+              "programs while it runs: their load is what widens the figures.");
+    EXPECT_EQ(BudgetAdvice(wide, Ended("sure", 10, 100.0)), "");
     EXPECT_EQ(BudgetAdvice(wide, Ended("budget", 3, 30.0)), "");
     EXPECT_EQ(TooFewSentence(Ended("budget", 3, 30.0)),
               "This run had 3 rounds: too few rounds to judge; a default run gives intervals.");

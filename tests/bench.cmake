@@ -16,6 +16,25 @@ if(WIN32)
     ${reference_sources}
     ${CMAKE_SOURCE_DIR}/bench/measure/way_checks.cpp
   )
+  # What the console, the CSV and the page say on a card, from seams: a display wait forced on,
+  # the card clock's units, and a way 20% faster.
+  set(report_dir ${CMAKE_SOURCE_DIR}/bench/report)
+  vellicor_win_test(bench_answers_win_tests
+    win/bench_answers_test.cpp
+    ${report_dir}/bench_tables.cpp ${report_dir}/figures.cpp ${report_dir}/round_figures.cpp
+    ${report_dir}/intervals.cpp ${report_dir}/stop_rule.cpp ${report_dir}/answers.cpp
+    ${report_dir}/bench_csv.cpp ${report_dir}/bench_csv_writer.cpp ${report_dir}/html_report.cpp
+    ${report_dir}/svg_plot.cpp ${report_dir}/output_files.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/results.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/frame_variants.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/display_wait.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/card_clock.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/swap_interval.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/gl_offers.cpp
+    ${CMAKE_SOURCE_DIR}/bench/common/allocation_counter.cpp
+    ${CMAKE_SOURCE_DIR}/bench/common/bench_console.cpp
+    ${CMAKE_SOURCE_DIR}/bench/common/software_renderer.cpp
+  )
   # The program and the reference in one window, each through its own context: the same pixels.
   vellicor_win_test(one_window_win_tests win/one_window_test.cpp ${reference_sources})
 else()

@@ -190,14 +190,15 @@ std::string FastestPooledSentence(const std::vector<Figure>& figures,
     for (size_t i = 0; i < tied.size(); ++i) {
         sentence += (i == 0 ? "" : i + 1 == tied.size() ? " and " : ", ") + ways[tied[i]].variant;
     }
-    sentence += ":";
-    for (const size_t w : tied) {
-        sentence += w == 0 ? " glCopyTexImage2D itself;"
-                           : " " + ways[w].variant + " " + times(w) + " (" +
-                                 NoiseText(pooled[w].interval, plusMinus) + ");";
+    sentence += ", at";
+    for (size_t i = 0; i < tied.size(); ++i) {
+        sentence += (i == 0                 ? " "
+                     : i + 1 == tied.size() ? " and "
+                                            : ", ") +
+                    WithInterval(pooled[tied[i]].interval, 2);
     }
-    sentence.back() = '.';
-    return sentence;
+    return sentence + " times glCopyTexImage2D's frame rate (" +
+           NoiseText(pooled[first].interval, plusMinus) + " for " + ways[first].variant + ").";
 }
 
 bool AgainDiffers(const std::vector<Figure>& figures) {

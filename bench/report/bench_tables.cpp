@@ -291,7 +291,8 @@ void PrintStartAndHeap(const Results& r) {
 
 } // namespace
 
-void PrintDisplayWait(const DisplayWait& wait) {
+void PrintDisplayWait(const DisplayWait& wait, FILE* to) {
+    out = to;
     Wrapped("waits for the display: ", DisplayWaitWords(wait));
 }
 

@@ -6,7 +6,7 @@
 #include "bench/measure/results.h"
 
 // Whether the frames wait for the display, as the line "waits for the display: ...".
-void PrintDisplayWait(const DisplayWait& wait);
+void PrintDisplayWait(const DisplayWait& wait, FILE* to = stdout);
 // What each variant and kind draws, in plain words, before any figure; and the ways skipped or
 // failed on this card.
 void PrintWhatIsMeasured(const Results& results, int frames, bool quick);

@@ -57,23 +57,13 @@ else()
             ${CMAKE_SOURCE_DIR}/bench/report/round_figures.cpp
             ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp
     CORPORA ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/bench_csv_corpus)
-  # The report page's escaping, CSV reading and plots, natively.
-  vellicor_host_test(bench_report_host_tests host/bench_report_test.cpp
-    ${CMAKE_SOURCE_DIR}/bench/report/svg_plot.cpp
-    ${CMAKE_SOURCE_DIR}/bench/report/bench_csv.cpp
-    ${CMAKE_SOURCE_DIR}/bench/report/html_report.cpp
-    ${CMAKE_SOURCE_DIR}/bench/common/software_renderer.cpp
-    ${CMAKE_SOURCE_DIR}/bench/measure/display_wait.cpp
-    ${CMAKE_SOURCE_DIR}/bench/report/round_figures.cpp
-    ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp
-    ${CMAKE_SOURCE_DIR}/bench/report/answers.cpp
-    ${CMAKE_SOURCE_DIR}/bench/report/stop_rule.cpp)
-  # The answers on made-up runs whose answer is known: figures, CSV, page and comparison.
-  vellicor_host_test(bench_answers_host_tests host/bench_answers_test.cpp
-    ${CMAKE_SOURCE_DIR}/bench/report/svg_plot.cpp
-    ${CMAKE_SOURCE_DIR}/bench/report/bench_csv.cpp
-    ${CMAKE_SOURCE_DIR}/bench/report/html_report.cpp
+  # The report page's escaping, CSV reading and plots, natively, and the answers on made-up runs
+  # whose answer is known: in the figures, the CSV, the page and a comparison.
+  vellicor_host_test(bench_report_host_tests host/bench_report_test.cpp host/bench_answers_test.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/compare.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/svg_plot.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/bench_csv.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/html_report.cpp
     ${CMAKE_SOURCE_DIR}/bench/common/software_renderer.cpp
     ${CMAKE_SOURCE_DIR}/bench/measure/display_wait.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/round_figures.cpp

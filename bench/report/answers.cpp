@@ -23,29 +23,42 @@ std::string WithInterval(const Interval& interval, int decimals) {
            Fixed(interval.high, decimals) + "]";
 }
 
-std::vector<size_t> FastestWays(const std::vector<Figure>& figures,
-                                const std::vector<WayWords>& ways, int edge) {
-    std::vector<const Figure*> fps;
-    size_t best = ways.size();
-    for (size_t w = 0; w < ways.size(); ++w) {
-        fps.push_back(FindFigure(figures, "fps", ways[w].variant, edge));
-        if (fps[w] != nullptr &&
-            (best == ways.size() || fps[w]->interval.median > fps[best]->interval.median)) {
+namespace {
+
+// The figure with the highest estimate, then every other the same as it round by round; indexes,
+// the highest first. Null figures are ways without one.
+std::vector<size_t> HighestAndTied(const std::vector<const Figure*>& figures) {
+    size_t best = figures.size();
+    for (size_t w = 0; w < figures.size(); ++w) {
+        if (figures[w] != nullptr &&
+            (best == figures.size() ||
+             figures[w]->interval.median > figures[best]->interval.median)) {
             best = w;
         }
     }
     std::vector<size_t> tied;
-    if (best == ways.size()) {
+    if (best == figures.size()) {
         return tied;
     }
     tied.push_back(best);
-    for (size_t w = 0; w < ways.size(); ++w) {
-        if (w != best && fps[w] != nullptr &&
-            Judge(PairedRatio(fps[w]->rounds, fps[best]->rounds)) == Verdict::Same) {
+    for (size_t w = 0; w < figures.size(); ++w) {
+        if (w != best && figures[w] != nullptr &&
+            Judge(PairedRatio(figures[w]->rounds, figures[best]->rounds)) == Verdict::Same) {
             tied.push_back(w);
         }
     }
     return tied;
+}
+
+} // namespace
+
+std::vector<size_t> FastestWays(const std::vector<Figure>& figures,
+                                const std::vector<WayWords>& ways, int edge) {
+    std::vector<const Figure*> fps;
+    for (const WayWords& way : ways) {
+        fps.push_back(FindFigure(figures, "fps", way.variant, edge));
+    }
+    return HighestAndTied(fps);
 }
 
 std::string FastestWaySentence(const std::vector<Figure>& figures,
@@ -139,25 +152,11 @@ std::vector<Figure> PooledRatios(const std::vector<Figure>& figures,
 std::vector<size_t> FastestPooledWays(const std::vector<Figure>& figures,
                                       const std::vector<WayWords>& ways) {
     const std::vector<Figure> pooled = PooledRatios(figures, ways);
-    size_t best = ways.size();
-    for (size_t w = 0; w < ways.size(); ++w) {
-        if (!pooled[w].rounds.empty() &&
-            (best == ways.size() || pooled[w].interval.median > pooled[best].interval.median)) {
-            best = w;
-        }
+    std::vector<const Figure*> measured;
+    for (const Figure& f : pooled) {
+        measured.push_back(f.rounds.empty() ? nullptr : &f);
     }
-    std::vector<size_t> tied;
-    if (best == ways.size()) {
-        return tied;
-    }
-    tied.push_back(best);
-    for (size_t w = 0; w < ways.size(); ++w) {
-        if (w != best && !pooled[w].rounds.empty() &&
-            Judge(PairedRatio(pooled[w].rounds, pooled[best].rounds)) == Verdict::Same) {
-            tied.push_back(w);
-        }
-    }
-    return tied;
+    return HighestAndTied(measured);
 }
 
 std::string FastestPooledSentence(const std::vector<Figure>& figures,

@@ -236,7 +236,8 @@ void PrintKinds(const std::vector<Figure>& f) {
         "frames per second, higher is faster; ratio is program over reference, above 1 means "
         "the program is faster; worst edge is that ratio at the texture edge where it is "
         "lowest; of plain is the program's rate over its own plain frame's. In each round the "
-        "median over the 10 texture edges, then the median over the rounds.");
+        "median over the 10 texture edges, then over the rounds the median, or for ratio and "
+        "worst edge the Hodges-Lehmann estimate.");
     fprintf(out, "%-12s %11s %11s %11s %11s %11s\n", "kind", "program", "reference", "ratio",
             "worst edge", "of plain");
     fprintf(out, "%-12s %6s %4s %6s %4s %6s %4s %6s %4s %6s %4s\n", "", "fps", "+-%", "fps", "+-%",

@@ -380,6 +380,12 @@ std::string RunWords(const RunRecord& run) {
     return words + "its end was not recorded.";
 }
 
+std::string Fixed4(double value) {
+    char text[32];
+    snprintf(text, sizeof text, "%.4f", value);
+    return text;
+}
+
 // The eleven headline figures and the run's check of itself, one row each.
 std::string HeadlineTable(const Report& report) {
     std::string rows;
@@ -391,10 +397,12 @@ std::string HeadlineTable(const Report& report) {
             f.measure == "kind_ratio"    ? "the program over the reference, " + f.variant
             : f.measure == "again_ratio" ? "the reference against itself (the run's check)"
                                          : f.variant + " over glCopyTexImage2D";
-        rows += "<tr><th>" + EscapeMarkup(what) + "</th>" +
-                Cell(report, report.Find(f.measure, f.variant, 0)) + "<td>" +
-                EscapeMarkup(WithInterval(f.interval, 4)) + "</td><td>" +
-                (WithinSure(f) ? "yes" : "no") + "</td></tr>\n";
+        rows +=
+            "<tr><th>" + EscapeMarkup(what) + "</th>" +
+            Cell(report, report.Find(f.measure, f.variant, 0)) + "<td>" +
+            (f.interval.sure ? EscapeMarkup(Fixed4(f.interval.low) + "-" + Fixed4(f.interval.high))
+                             : std::string("too few rounds")) +
+            "</td><td>" + (WithinSure(f) ? "yes" : "no") + "</td></tr>\n";
     }
     if (rows.empty()) {
         return "";

@@ -76,8 +76,8 @@ std::string FastestWaySentence(const std::vector<Figure>& figures,
     std::string sentence = at + ", ";
     const Figure* best = FindFigure(figures, "fps", ways[tied[0]].variant, edge);
     if (!best->interval.sure) {
-        sentence += ways[tied[0]].variant + " drew the most frames a second, " +
-                    WithInterval(best->interval, 0);
+        sentence += ways[tied[0]].variant + " read the fastest, at " +
+                    WithInterval(best->interval, 0) + " frames a second";
         if (own != nullptr && tied[0] != 0) {
             sentence += ", against glCopyTexImage2D's " + WithInterval(own->interval, 0);
         }
@@ -172,9 +172,9 @@ std::string FastestPooledSentence(const std::vector<Figure>& figures,
     };
     const size_t first = tied[0];
     if (!pooled[first].interval.sure) {
-        return first == 0 ? over + ", no way drew more frames a second than glCopyTexImage2D."
-                          : over + ", " + ways[first].variant +
-                                " drew the most frames a second: " + times(first) + ".";
+        return first == 0
+                   ? over + ", glCopyTexImage2D itself read the fastest."
+                   : over + ", " + ways[first].variant + " read the fastest: " + times(first) + ".";
     }
     if (tied.size() == 1 && first == 0) {
         return over + ", the program's own way, glCopyTexImage2D, was the fastest on this " +

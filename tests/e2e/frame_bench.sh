@@ -107,8 +107,8 @@ closing=$(grep -B9 '^figures written to ' "$work/out" | tr '\n' ' ')
     fail "no closing line naming the headline figures still wider: $closing"
 
 echo "the CSV and the page beside the exe"
-expect_eq "$(head -n2 "$run/frame_bench-quick.csv" | tr -d '\r')" "measure,variant,edge,round,samples,value,low,high
-format,frame_bench,,,,2,," "CSV header and format version"
+expect_lines "$(head -n2 "$run/frame_bench-quick.csv" | tr -d '\r')" "measure,variant,edge,round,samples,value,low,high
+format,frame_bench,,,[0-9]+,3,," "CSV header and format version"
 for variant in program reference; do
     expect_eq "$(tr -d '\r' <"$run/frame_bench-quick.csv" | grep -cE "^fps,$variant,[0-9]+,,[0-9]+,[0-9.]+,([0-9.]+,[0-9.]+|,)$")" 10 \
         "fps rows of $variant"
@@ -193,7 +193,7 @@ grep -q 'softpipe' "$run/compare-1.html" 2>/dev/null && echo "ok: compare-1.html
 echo "--compare refuses files it cannot compare, writing nothing"
 rm -f "$run/compare.html"
 printf 'measure,variant,edge,samples,value\nfps,program,1,300,693.45\n' >"$run/old.csv"
-printf 'measure,variant,edge,round,samples,value,low,high\nformat,frame_bench,,,,2,,\n' >"$run/none.csv"
+printf 'measure,variant,edge,round,samples,value,low,high\nformat,frame_bench,,,3,3,,\nend,frame_bench,,,,2,,\n' >"$run/none.csv"
 refused() {
     bench_run --compare "$1" "$2"
     expect_eq "$(cat "$work/code")" 2 "exit code of --compare $1 $2"
@@ -202,7 +202,7 @@ refused() {
     [ -e "$run/compare.html" ] && fail "the refused comparison of $1 $2 wrote compare.html"
 }
 refused data/init.txt softpipe.csv "data/init.txt: it is not a frame benchmark CSV"
-refused llvmpipe.csv old.csv "old.csv: it is a frame benchmark CSV of format version 1, and this frame_bench reads version 2 only"
+refused llvmpipe.csv old.csv "old.csv: it is a frame benchmark CSV of format version 1, and this frame_bench reads version 3 only"
 refused llvmpipe.csv none.csv "llvmpipe.csv and none.csv share no figure measured in rounds"
 
 echo "a CSV held open by another program, as a spreadsheet holds it"

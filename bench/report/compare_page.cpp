@@ -9,20 +9,17 @@
 
 namespace {
 
-// The colour of a verdict, from the plots' palette: no change blue, up green, down red, none
-// grey.
+// The colour of a verdict, from the plots' palette: faster (or higher) green, slower (or lower)
+// red, no change blue, none grey.
 const char* VerdictColour(const ComparedFigure& f) {
-    switch (f.verdict) {
-    case Verdict::Higher:
+    const std::string word = VerdictWord(f);
+    if (word == "faster" || word == "higher") {
         return "#2ca02c";
-    case Verdict::Lower:
-        return "#d62728";
-    case Verdict::Same:
-        return "#1f77b4";
-    case Verdict::TooFew:
-        break;
     }
-    return "#7f7f7f";
+    if (word == "slower" || word == "lower") {
+        return "#d62728";
+    }
+    return word == "~" ? "#1f77b4" : "#7f7f7f";
 }
 
 std::string Number(double value, const char* format) {
@@ -170,7 +167,8 @@ std::string ComparisonPage(const Comparison& c) {
     std::string html =
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
         "<title>Two frame benchmark runs compared</title>\n<style>\n"
-        "body { font-family: sans-serif; margin: 2em auto; max-width: 60em; color: #222; }\n"
+        "body { font-family: sans-serif; margin: 2em auto; max-width: 72em; padding: 0 1em; "
+        "color: #222; }\n"
         "table { border-collapse: collapse; margin: 0.5em 0 1.5em; }\n"
         "th, td { border: 1px solid #bbb; padding: 0.2em 0.6em; vertical-align: top; }\n"
         "th { text-align: left; }\n"
@@ -178,6 +176,7 @@ std::string ComparisonPage(const Comparison& c) {
         "}\n"
         "td.faster { background: #dff3df; } td.slower { background: #f8dcdc; }\n"
         "svg { max-width: 100%; height: auto; }\n"
+        "#every { font-size: 0.9em; }\n"
         "</style>\n</head>\n<body>\n<h1>Two frame benchmark runs compared</h1>\n";
     html += "<p>A is " + EscapeMarkup(c.a.path) + ", B is " + EscapeMarkup(c.b.path) + ".</p>\n";
     for (const std::string& sentence : OpeningSentences(c)) {

@@ -87,10 +87,12 @@ std::string WhyCannotWrite(const std::string& path) {
     }
     // A file of a name of the system's own choosing, made and removed, shows that the folder
     // takes new files without touching any file of the user's.
+    // Wine names a file even where it could not make one, so the file must be there too.
     char trial[MAX_PATH];
-    if (GetTempFileNameA(folder.c_str(), "vfb", 0, trial) == 0) {
-        return "the folder " + shown + " takes no new files (" + SystemMessage(GetLastError()) +
-               ")";
+    const bool made = GetTempFileNameA(folder.c_str(), "vfb", 0, trial) != 0;
+    const DWORD error = GetLastError();
+    if (!made || GetFileAttributesA(trial) == INVALID_FILE_ATTRIBUTES) {
+        return "the folder " + shown + " takes no new files (" + SystemMessage(error) + ")";
     }
     DeleteFileA(trial);
     return "";

@@ -534,7 +534,7 @@ std::string ComparisonText(const Comparison& c) {
     };
     const auto table = [&](bool headline) {
         char line[160];
-        snprintf(line, sizeof line, "%-25s %11s %11s %19s\n", "figure", "A +-%", "B +-%",
+        snprintf(line, sizeof line, "%-26s %11s %11s %19s\n", "figure", "A +-%", "B +-%",
                  "change, B / A");
         std::string t = line;
         std::vector<const ComparedFigure*> shown = HeadlineFigures(c);
@@ -548,8 +548,8 @@ std::string ComparisonText(const Comparison& c) {
             }
         }
         for (const ComparedFigure* f : shown) {
-            snprintf(line, sizeof line, "%-25s %11s %11s %19s %s\n",
-                     FigureLabel(*f, false).substr(0, 25).c_str(), cell(f->before).c_str(),
+            snprintf(line, sizeof line, "%-26s %11s %11s %19s %s\n",
+                     FigureLabel(*f, false).substr(0, 26).c_str(), cell(f->before).c_str(),
                      cell(f->after).c_str(), ChangeText(f->change).c_str(),
                      headline ? VerdictWord(*f) : ControlledWord(*f));
             t += line;

@@ -1,5 +1,5 @@
 # Tests of the benchmarks' own code, where a wrong figure would pass unseen; the frame benchmark
-# itself is run by frame_bench.smoke (bench/CMakeLists.txt).
+# itself is run by the frame_bench.* tests (bench/CMakeLists.txt).
 if(WIN32)
   # Every way of copying the frame into a texture gives the texels glCopyTexImage2D gives, a way
   # made to fail is caught, and the card's clock times every copy.

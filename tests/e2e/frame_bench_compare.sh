@@ -10,22 +10,9 @@
 #                                   session)
 set -uo pipefail
 source "$(dirname "$0")/lib.sh" "${1:?build folder}"
-bench_exe="$build/frame_bench.exe"
-
-run="$work/run"
-mkdir -p "$run/data"
-cp "$bench_exe" "$run/"
-cp "$top"/data/*.bmp "$top/data/init.txt" "$run/data/"
+source "$top/tests/e2e/frame_bench_lib.sh"
 trap 'chattr -i "$run/locked" 2>/dev/null; stop_program; rm -rf "$work"' EXIT
 
-# Runs the benchmark in $run with the arguments; its output goes to $work/out and $work/err
-# (lines without Windows' carriage returns), its exit code to $work/code.
-bench_run() {
-    (cd "$run" && wine ./frame_bench.exe "$@" >"$work/out.raw" 2>"$work/err.raw" </dev/null)
-    echo $? >"$work/code"
-    tr -d '\r' <"$work/out.raw" >"$work/out"
-    tr -d '\r' <"$work/err.raw" >"$work/err"
-}
 # 17476 as 17,476.
 grouped() { echo "$1" | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta'; }
 # The console's output as one line, for sentences that wrap where the figures' digits decide.
@@ -86,11 +73,6 @@ expect_eq "$(tail -n2 "$work/out")" "Every figure of both runs, to open in a bro
   compare.html" "--compare names its page last"
 
 echo "compare.html in chromium: the headline chart, and no sideways scroll at 1280 px"
-browser() {
-    chromium --headless --no-sandbox --disable-gpu --no-first-run --disable-background-networking \
-        --disable-component-update --disable-sync --user-data-dir="$work/chromium" \
-        --hide-scrollbars "$@" 2>>"$work/chromium.log" </dev/null
-}
 sed 's|</body>|<pre id="seen"></pre><script>for (const d of document.querySelectorAll("details")) d.open = true; const c = document.getElementById("headline-chart"); const r = c ? c.getBoundingClientRect() : null; document.getElementById("seen").textContent = [document.documentElement.scrollWidth, r ? Math.round(r.width) : 0, r ? Math.round(r.height) : 0, c ? c.querySelectorAll("g.change").length : 0].join(" ");</script></body>|' \
     "$run/compare.html" >"$work/compare_measure.html"
 seen=$(browser --window-size=1280,800 --dump-dom "file://$work/compare_measure.html" |

@@ -22,6 +22,7 @@ echo "two short runs of six rounds and a --quick run"
 for name in six-a six-b; do
     bench_run --rounds 6 --frames 1 --csv $name.csv
     expect_eq "$(cat "$work/code")" 0 "exit code of the $name run"
+    [ -s "$work/err" ] && fail "standard error of the $name run: $(cat "$work/err")"
 done
 bench_run --quick
 expect_eq "$(cat "$work/code")" 0 "exit code of the --quick run"

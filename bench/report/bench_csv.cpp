@@ -1,12 +1,11 @@
 // Writes and reads the frame benchmark's CSV.
 #include "bench/report/bench_csv.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <set>
-#include <system_error>
 #include <tuple>
 
 const char benchCsvHeader[] = "measure,variant,edge,round,samples,value,low,high";
@@ -379,19 +378,9 @@ bool ParseBenchCsv(const std::string& text, std::vector<BenchRow>* rows, std::st
 }
 
 bool ReadFileText(const std::string& path, std::string* text, std::string* why) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        *why = "there is no such file";
-        return false;
-    }
-    if (status.type() == std::filesystem::file_type::directory) {
-        *why = "it is a folder, not a file";
-        return false;
-    }
     FILE* in = fopen(path.c_str(), "rb");
     if (in == nullptr) {
-        *why = "it cannot be opened";
+        *why = errno == ENOENT ? "there is no such file" : "it cannot be opened";
         return false;
     }
     char buffer[65536];
@@ -399,10 +388,12 @@ bool ReadFileText(const std::string& path, std::string* text, std::string* why) 
     while ((got = fread(buffer, 1, sizeof buffer, in)) > 0) {
         text->append(buffer, got);
     }
+    // Where a folder opens as a file, reading it fails so.
     const bool failed = ferror(in) != 0;
+    const bool folder = failed && errno == EISDIR;
     fclose(in);
     if (failed) {
-        *why = "it cannot be read";
+        *why = folder ? "it is a folder, not a file" : "it cannot be read";
         return false;
     }
     return true;

@@ -56,8 +56,9 @@ bool WriteCsv(const Results& results, const MachineDescription& machine, FILE* o
 // CSV, that has another format version, that is cut short or lacks rows, whose rows are not
 // rows of the format, or where a figure's value is not a finite decimal number.
 bool ParseBenchCsv(const std::string& text, std::vector<BenchRow>* rows, std::string* why);
-// The whole file at path; false, saying why in a few words, for a file that does not exist, a
-// folder, or one that cannot be read.
+// The whole file at path; false, saying why in a few words, for a file that does not exist, one
+// that cannot be opened or read, or a folder where the system opens one as a file (Windows does
+// not: WhyCannotRead in output_files.h tells a folder there).
 bool ReadFileText(const std::string& path, std::string* text, std::string* why);
 bool ReadBenchCsv(const std::string& path, std::vector<BenchRow>* rows, std::string* why);
 

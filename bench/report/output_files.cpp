@@ -98,6 +98,17 @@ std::string WhyCannotWrite(const std::string& path) {
     return "";
 }
 
+std::string WhyCannotRead(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                   ? "there is no such file"
+                   : "";
+    }
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? "it is a folder, not a file" : "";
+}
+
 std::string WhyNotNow(const std::string& path) {
     if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
         return "";

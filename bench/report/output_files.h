@@ -11,6 +11,10 @@
 // or takes no new files, or path is itself a folder.
 std::string WhyCannotWrite(const std::string& path);
 
+// Why the file at path cannot be read as one, in words ("there is no such file", "it is a folder,
+// not a file"), or empty when it is a file.
+std::string WhyCannotRead(const std::string& path);
+
 // The system's words for why the existing file at path cannot be written over now (it is open
 // in another program that blocks writing, or it is read-only), or empty when it can or does not
 // exist.

@@ -55,10 +55,11 @@ wine build/windows/frame_bench.exe --csv $out/frame_bench.csv >$out/frame_bench.
 # comparison's stay beside its CSV: llvmpipe (A1, A2) and Mesa's much slower softpipe (B1, B2) in
 # turn. A1 against B1 must call softpipe slower; A1 against A2, the same build with a softpipe run
 # between them, is the A/A, judged on the ratios within each run, in which the machine's load
-# cancels.
+# cancels. A softpipe round takes about a minute here, so the time budget leaves room for all 8.
 short_run() {
     mkdir -p "$out/$1"
-    wine build/windows/frame_bench.exe --rounds 8 --frames 3 --csv "$out/$1/frame_bench.csv" \
+    wine build/windows/frame_bench.exe --rounds 8 --frames 3 --seconds 1200 \
+        --csv "$out/$1/frame_bench.csv" \
         >"$out/$1/frame_bench.txt" 2>"$out/$1/frame_bench.err" </dev/null ||
         { cat "$out/$1/frame_bench.txt" "$out/$1/frame_bench.err"; exit 1; }
 }
@@ -90,7 +91,7 @@ echo
 # The kinds' frame rates of the A/B comparison, each of which must read slower under softpipe.
 kinds='^(plain|help-english|help-slovak|preview|wireframe|unlit) (program|reference) fps '
 # A comparison's tallies and what opens it, without the tables.
-sentences() { tr -d '\r' <"$1" | sed -n '/^figure /,$d; 3,$p'; tr -d '\r' <"$1" | sed -n '/figures in both runs/,$p'; }
+sentences() { tr -d '\r' <"$1" | sed -n '/^figure /,$d; 5,$p'; tr -d '\r' <"$1" | sed -n '/figures in both runs/,$p'; }
 echo "llvmpipe (A1) against softpipe (B1), short runs; $out/softpipe-1/compare.html:"
 sentences $out/compare_softpipe.txt
 slower=$(tr -d '\r' <$out/compare_softpipe.txt | grep -E "$kinds" | grep -c ' slower$' || true)

@@ -6,14 +6,18 @@
 // start-up and the F1 rebuild of program and reference, and the heap allocations per frame.
 //   frame_bench [--quick] [--seconds N] [--rounds N] [--frames N] [--csv FILE]
 //   frame_bench --compare A.csv B.csv   two runs' figures compared, and compare.html beside B
-// Two more options are for tests: --test-display-wait swaps as a driver that waits for a 60 Hz
-// display does, and --test-break-way NAME makes the way of copying NAME fail as on a card.
+//   frame_bench --help                  the usage (bench/report/run_options.cpp)
+// Three more options are for tests: --test-display-wait swaps as a driver that waits for a 60 Hz
+// display does, --test-break-way NAME makes the way of copying NAME fail as on a card, and
+// --test-fail-child makes the first start-up run fail.
 // Run it from the folder that holds data/. The figures go to FILE (frame_bench.csv beside the
 // executable by default, frame_bench-quick.csv for --quick) and the report page beside it, the
-// tables to standard output. Exits 2 when the files could not be written, before measuring; 0
-// once the run's figures are safe in files, whatever their names; otherwise nonzero only when
-// something failed to run (a start-up or rebuild child that failed still leaves the rounds'
-// figures printed and saved, with exit code 1). The speeds themselves never fail it.
+// tables to standard output; where either file exists, both go under the next free name beside
+// them, so that no run writes over another's. Exits 2 on an option it cannot take or files that
+// could not be written, before anything is drawn; 0 for --help, and once the run's figures are
+// safe in files, whatever their names; otherwise nonzero only when something failed to run (a
+// start-up or rebuild child that failed still leaves the rounds' figures printed and saved,
+// with exit code 1). The speeds themselves never fail it.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -41,6 +45,7 @@
 #include "bench/report/compare.h"
 #include "bench/report/figures.h"
 #include "bench/report/output_files.h"
+#include "bench/report/run_options.h"
 #include "bench/report/run_progress.h"
 #include "bench/report/stop_rule.h"
 #include "common/platform.h"
@@ -49,18 +54,6 @@
 namespace {
 
 const char windowTitle[] = "frame_bench";
-
-struct Options {
-    // About 30 rounds here fill the 330 seconds. Ten rounds at least: below that the 95%
-    // interval rests on the rounds' extremes or the next ones, and a few rounds that happen to
-    // agree could end the run too early.
-    StopLimits limits{10, 100, 330.0};
-    int frames = 10;
-    int startups = 5;
-    int rebuilds = 5;
-    bool quick = false;
-    std::string csv;
-};
 
 // The edges at which every way's texels are checked before the run.
 constexpr int checkedEdges[] = {64, 256};
@@ -106,8 +99,8 @@ void UseProgramSettings() {
     DisplayWindow.instance = GetModuleHandleA(nullptr);
 }
 
-bool OpenProgram() {
-    return OpenDisplayWindow(windowTitle, DisplaySettings.width, DisplaySettings.height,
+bool OpenProgram(const char* title = windowTitle) {
+    return OpenDisplayWindow(title, DisplaySettings.width, DisplaySettings.height,
                              DisplaySettings.colorBits, false);
 }
 
@@ -138,7 +131,7 @@ double ProgramFrame(int edge) {
 }
 
 struct Bench {
-    Options options;
+    RunOptions options;
     PlainReference plain;
     Results results;
     WindowPlacement window;
@@ -181,6 +174,7 @@ struct Bench {
         stopped = stopped || !PumpMessages();
         Frame(variant, edge);
         Series& into = results.series[variant][edgeIndex];
+        MakeRoom(&into);
         plain.cardTimes = TimesWay(variant) && !CopyOf(variant).alone ? &into.gpuMs : nullptr;
         const uint64_t newCallsBefore = AllocationCount();
         const uint64_t cCallsBefore = CAllocationCount();
@@ -197,6 +191,21 @@ struct Bench {
         results.cCalls[variant] += CAllocationCount() - cCallsBefore;
         results.countedFrames[variant] += static_cast<uint64_t>(options.frames);
         EndBlock(variant, edge);
+    }
+
+    // Room for one more block's figures before its frames, so that no frame allocates; it grows
+    // by doubling, so that the run's memory follows the rounds measured, not the most asked for.
+    void MakeRoom(Series* into) const {
+        const auto grow = [](std::vector<double>* figures, size_t more) {
+            if (figures->capacity() < figures->size() + more) {
+                figures->reserve(std::max(figures->size() + more, 2 * figures->capacity()));
+            }
+        };
+        const size_t frames = static_cast<size_t>(options.frames);
+        grow(&into->frameMs, frames);
+        grow(&into->copyMs, frames);
+        // A card-clock result may arrive a frame late, so a block can bring one more.
+        grow(&into->gpuMs, frames + 1);
     }
 
     // Outside the timing: the card's last results of the block, and any GL error it left,
@@ -236,16 +245,6 @@ struct Bench {
     }
 
     void MeasureFrames() {
-        const size_t rounds = static_cast<size_t>(options.limits.mostRounds);
-        const size_t samples = rounds * options.frames;
-        for (auto& row : results.series) {
-            for (Series& s : row) {
-                s.frameMs.reserve(samples);
-                s.copyMs.reserve(samples);
-                // A card-clock result may arrive a frame late, so a round can bring one more.
-                s.gpuMs.reserve(samples + rounds);
-            }
-        }
         // Each round visits every edge, in an order shuffled anew for each round from a fixed
         // seed: the machine's drift over a run then spreads over all edges instead of running
         // along the edge axis, and every run visits them in the same orders.
@@ -309,20 +308,21 @@ double SinceProcessStartMs() {
 // in a window of its own: open, draw and swap one frame, and for a rebuild do it all again after
 // closing, as F1 does; then write the milliseconds since the process was created, or those of
 // the rebuild, to resultPath.
-int ChildRun(const char* measurement, const char* which, const char* resultPath) {
+int ChildRun(const char* measurement, const char* which, const char* resultPath,
+             const char* title) {
     UseProgramSettings();
     PlainReference plain;
     const bool isProgram = strcmp(which, "program") == 0;
     const auto open = [&] {
         if (isProgram) {
-            if (!OpenProgram()) {
+            if (!OpenProgram(title)) {
                 return false;
             }
             TurnOffDisplayWait();
             PumpMessages();
             ProgramFrame(256);
         } else {
-            if (!OpenReference(&plain, 0, 0)) {
+            if (!OpenReference(&plain, 0, 0, title)) {
                 return false;
             }
             TurnOffDisplayWait();
@@ -368,9 +368,13 @@ std::string ExecutablePath() {
     return std::string(path, length < MAX_PATH ? length : 0);
 }
 
-// Runs this executable as a child measuring one start-up or rebuild; returns its milliseconds,
-// or a negative number.
-double ChildOnce(const char* measurement, const char* which) {
+// Made to fail by --test-fail-child: the next start-up child, given a result file it cannot
+// write, fails as a child that cannot measure does.
+bool failNextChild = false;
+
+// Runs this executable as a child measuring one start-up or rebuild, its window titled title;
+// returns its milliseconds, or a negative number.
+double ChildOnce(const char* measurement, const char* which, const std::string& title) {
     char folder[MAX_PATH];
     char resultPath[MAX_PATH];
     if (GetTempPathA(MAX_PATH, folder) == 0 ||
@@ -378,8 +382,12 @@ double ChildOnce(const char* measurement, const char* which) {
         return -1.0;
     }
     const std::string exe = ExecutablePath();
-    std::string command =
-        "\"" + exe + "\" --child " + measurement + " " + which + " \"" + resultPath + "\"";
+    const bool fail = failNextChild && strcmp(measurement, "startup") == 0;
+    failNextChild = failNextChild && !fail;
+    const std::string resultGiven =
+        fail ? std::string(resultPath) + "\\missing\\result.txt" : std::string(resultPath);
+    std::string command = "\"" + exe + "\" --child " + measurement + " " + which + " \"" +
+                          resultGiven + "\" \"" + title + "\"";
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION child = {};
@@ -403,11 +411,15 @@ double ChildOnce(const char* measurement, const char* which) {
     return ms;
 }
 
-// A start-up or rebuild of program and reference, alternating, each in a process of its own.
+// A start-up or rebuild of program and reference, alternating, each in a process of its own
+// whose window's title counts the runs.
 bool MeasureInChildren(const char* measurement, int runs, Pair* into) {
+    const bool startUp = strcmp(measurement, "startup") == 0;
     for (int i = 0; i < runs; ++i) {
-        const double programMs = ChildOnce(measurement, "program");
-        const double referenceMs = ChildOnce(measurement, "reference");
+        const double programMs =
+            ChildOnce(measurement, "program", ChildRunTitle(startUp, 2 * i + 1, 2 * runs));
+        const double referenceMs =
+            ChildOnce(measurement, "reference", ChildRunTitle(startUp, 2 * i + 2, 2 * runs));
         if (programMs < 0 || referenceMs < 0) {
             return false;
         }
@@ -428,40 +440,35 @@ bool DataPresent() {
     return true;
 }
 
-// Fails only on a word it does not know or a number that is not one.
-bool ParseOptions(int argc, char** argv, Options* options) {
-    for (int i = 1; i < argc; ++i) {
-        const bool hasValue = i + 1 < argc;
-        if (strcmp(argv[i], "--quick") == 0) {
-            options->limits.mostRounds = 1;
-            options->frames = 2;
-            options->startups = 1;
-            options->rebuilds = 1;
-            options->quick = true;
-        } else if (strcmp(argv[i], "--csv") == 0 && hasValue) {
-            options->csv = argv[++i];
-        } else if (strcmp(argv[i], "--rounds") == 0 && hasValue) {
-            options->limits.mostRounds = std::max(1, atoi(argv[++i]));
-        } else if (strcmp(argv[i], "--seconds") == 0 && hasValue) {
-            options->limits.seconds = std::max(0, atoi(argv[++i]));
-        } else if (strcmp(argv[i], "--frames") == 0 && hasValue) {
-            options->frames = std::max(1, atoi(argv[++i]));
-        } else if (strcmp(argv[i], "--test-display-wait") == 0) {
-            benchSwap = SwapAndWaitForDisplay;
-        } else if (strcmp(argv[i], "--test-break-way") == 0 && hasValue) {
-            ++i;
-            brokenCopyWay = 0;
-            while (brokenCopyWay < copyWayCount &&
-                   strcmp(copyWayNames[brokenCopyWay].name, argv[i]) != 0) {
-                ++brokenCopyWay;
-            }
-            if (brokenCopyWay == copyWayCount) {
-                return false;
-            }
-        } else {
-            return false;
-        }
+// Reads the options; false, after the line that says why or the usage, when the run ends here
+// with *code.
+bool ReadOptions(int argc, char** argv, RunOptions* options, int* code) {
+    std::vector<std::string> wayNames;
+    for (const CopyWayName& way : copyWayNames) {
+        wayNames.push_back(way.name);
     }
+    std::string why;
+    switch (
+        ReadRunOptions(std::vector<std::string>(argv + 1, argv + argc), wayNames, options, &why)) {
+    case OptionsVerdict::Help:
+        printf("%s", UsageText().c_str());
+        *code = 0;
+        return false;
+    case OptionsVerdict::Wrong:
+        // One line, however long, so that it reads as one in a log.
+        fprintf(stderr, "%s\n", why.c_str());
+        *code = 2;
+        return false;
+    case OptionsVerdict::Run:
+        break;
+    }
+    if (options->testDisplayWait) {
+        benchSwap = SwapAndWaitForDisplay;
+    }
+    for (int w = 0; w < copyWayCount; ++w) {
+        brokenCopyWay = options->testBrokenWay == copyWayNames[w].name ? w : brokenCopyWay;
+    }
+    failNextChild = options->testFailChild;
     // A quick run's files never replace a full run's.
     if (options->csv.empty()) {
         const std::string exe = ExecutablePath();
@@ -479,8 +486,8 @@ void HoldOwnConsole() {
     }
 }
 
-// Refuses, with the reason, a run whose files could not be written; warns of a file that
-// cannot be written over now. True when the run may go on.
+// Refuses, with the reason, a run whose files could not be written. True when the run may go
+// on.
 bool FilesWritable(const std::string& csv) {
     for (const std::string& path : {csv, ReportPagePath(csv)}) {
         const std::string why = WhyCannotWrite(path);
@@ -491,23 +498,33 @@ bool FilesWritable(const std::string& csv) {
             return false;
         }
     }
-    for (const std::string& path : {csv, ReportPagePath(csv)}) {
-        const std::string why = WhyNotNow(path);
-        if (!why.empty()) {
-            PrintWrapped(stdout, "frame_bench: " + path + " cannot be written over now: " + why +
-                                     ". If it still is at the end, the file goes under the next "
-                                     "free name beside it.");
-        }
-    }
     return true;
 }
 
+// The names of csv and its page, or the first of the next free names beside them where either
+// is there already; says so when they move.
+std::string NamesFree(const std::string& csv) {
+    const std::string free = FreeRunName(csv);
+    if (free != csv) {
+        const std::string page = ReportPagePath(csv);
+        const bool both = Exists(csv) && Exists(page);
+        const std::string there = both          ? csv + " and " + page + " are"
+                                  : Exists(csv) ? csv + " is"
+                                                : page + " is";
+        PrintWrapped(stdout, "frame_bench: " + there +
+                                 " there already, and a run never writes over a file: this "
+                                 "run's go to " +
+                                 free + " and " + ReportPagePath(free) + ".");
+    }
+    return free;
+}
+
 // Writes the CSV and the page beside it, each under the next free name where its own cannot be
-// written, and names them last; 0 once both are written.
+// written or is there already, and names them last; 0 once both are written.
 int SaveResults(const Results& results, const std::string& csvPath,
                 const MachineDescription& machine) {
-    const std::string csv =
-        WriteBeside(csvPath, true, [&](FILE* out) { return WriteCsv(results, machine, out); });
+    const std::string csv = WriteNew(NamesFree(csvPath), true,
+                                     [&](FILE* out) { return WriteCsv(results, machine, out); });
     if (csv.empty()) {
         printf("frame_bench: the figures follow here instead, to be copied from this console:\n");
         WriteCsv(results, machine, stdout);
@@ -518,7 +535,7 @@ int SaveResults(const Results& results, const std::string& csvPath,
     if (!ReportPageHtml(csv, csv, machine, &html)) {
         return 1;
     }
-    const std::string page = WriteBeside(ReportPagePath(csv), false, [&](FILE* out) {
+    const std::string page = WriteNew(ReportPagePath(csv), false, [&](FILE* out) {
         return fwrite(html.data(), 1, html.size(), out) == html.size();
     });
     if (page.empty()) {
@@ -531,23 +548,16 @@ int SaveResults(const Results& results, const std::string& csvPath,
 
 int Run(int argc, char** argv) {
     static Bench bench;
-    if (!ParseOptions(argc, argv, &bench.options)) {
-        const StopLimits limits = Options().limits;
-        fprintf(stderr,
-                "usage: frame_bench [--quick] [--seconds N] [--rounds N] [--frames N]\n"
-                "                   [--csv FILE]\n"
-                "       frame_bench --compare A.csv B.csv\n"
-                "The rounds go on until every headline figure is within +-2%% (after %d rounds\n"
-                "at least), until the next round would end past --seconds (%.0f), or until\n"
-                "--rounds (%d) are done; --quick is one round of 2 frames.\n",
-                limits.fewestRounds, limits.seconds, limits.mostRounds);
-        return 2;
+    int code = 0;
+    if (!ReadOptions(argc, argv, &bench.options, &code)) {
+        return code;
     }
     if (!DataPresent()) {
         fprintf(stderr, "frame_bench: data/earth.bmp and data/font.bmp not found; run it from the "
                         "folder that holds data/\n");
         return 1;
     }
+    bench.options.csv = NamesFree(bench.options.csv);
     if (!FilesWritable(bench.options.csv)) {
         return 2;
     }
@@ -603,6 +613,7 @@ int Run(int argc, char** argv) {
         return 1;
     }
     // A child that fails costs its own figures only: the rounds' are still printed and saved.
+    bench.progress.ChildrenStart(2 * bench.options.rebuilds, 2 * bench.options.startups);
     bool childrenRan = true;
     if (!MeasureInChildren("rebuild", bench.options.rebuilds, &bench.results.rebuilds)) {
         fprintf(stderr, "frame_bench: a rebuild run failed\n");
@@ -656,8 +667,8 @@ int Compare(const char* pathA, const char* pathB) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 5 && strcmp(argv[1], "--child") == 0) {
-        return ChildRun(argv[2], argv[3], argv[4]);
+    if (argc == 6 && strcmp(argv[1], "--child") == 0) {
+        return ChildRun(argv[2], argv[3], argv[4], argv[5]);
     }
     if (argc >= 2 && strcmp(argv[1], "--compare") == 0) {
         if (argc != 4) {

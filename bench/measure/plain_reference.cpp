@@ -290,7 +290,7 @@ void DrawText(const PlainReference& r, double copySeconds, int edge) {
 
 } // namespace
 
-bool OpenReference(PlainReference* r, int x, int y) {
+bool OpenReference(PlainReference* r, int x, int y, const char* title) {
     WNDCLASSA windowClass = {};
     windowClass.style = CS_OWNDC;
     windowClass.lpfnWndProc = ReferenceProcedure;
@@ -301,9 +301,9 @@ bool OpenReference(PlainReference* r, int x, int y) {
     }
     RECT outer = {0, 0, clientWidth, clientHeight};
     AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);
-    r->window = CreateWindowA(referenceClass, "Plain reference", WS_OVERLAPPEDWINDOW, x, y,
-                              outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                              windowClass.hInstance, nullptr);
+    r->window =
+        CreateWindowA(referenceClass, title, WS_OVERLAPPEDWINDOW, x, y, outer.right - outer.left,
+                      outer.bottom - outer.top, nullptr, nullptr, windowClass.hInstance, nullptr);
     r->ownsWindow = true;
     PIXELFORMATDESCRIPTOR format = {};
     format.nSize = sizeof(format);

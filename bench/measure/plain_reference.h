@@ -49,7 +49,7 @@ struct PlainReference {
 
 // Opens an 800 x 600 client window at (x, y) with its own class, a context current on it, both
 // pictures from data/ and the glyph lists. False, with everything released, when a step fails.
-bool OpenReference(PlainReference* reference, int x, int y);
+bool OpenReference(PlainReference* reference, int x, int y, const char* title = "Plain reference");
 // The same in an existing 800 x 600 client window that has its pixel format: a context of the
 // reference's own on the window's device context, so that both draw into one window in turns.
 bool OpenReferenceIn(PlainReference* reference, HWND window);

@@ -109,24 +109,29 @@ std::string WhyCannotRead(const std::string& path) {
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? "it is a folder, not a file" : "";
 }
 
-std::string WhyNotNow(const std::string& path) {
-    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        return "";
-    }
-    // Opening for writing without creating or truncating leaves the file as it is.
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return SystemMessage(GetLastError());
-    }
-    CloseHandle(file);
-    return "";
+bool Exists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::string WriteBeside(const std::string& path, bool text,
+std::string FreeRunName(const std::string& path) {
+    const size_t dot = WithExtension(path, "").size();
+    for (int n = 0; n <= 1000; ++n) {
+        const std::string name =
+            n == 0 ? path : path.substr(0, dot) + "-" + std::to_string(n) + path.substr(dot);
+        if (!Exists(name) && !Exists(WithExtension(name, ".html"))) {
+            return name;
+        }
+    }
+    return path;
+}
+
+namespace {
+
+// Writes path, created by the given rule, or else the next free name beside it.
+std::string WriteOrNext(const std::string& path, DWORD creation, bool text,
                         const std::function<bool(FILE*)>& write) {
     DWORD error = 0;
-    if (WriteTo(path, CREATE_ALWAYS, text, write, &error)) {
+    if (WriteTo(path, creation, text, write, &error)) {
         return path;
     }
     PrintWrapped(stdout, "frame_bench: cannot write " + path + ": " + SystemMessage(error) + ".");
@@ -147,4 +152,15 @@ std::string WriteBeside(const std::string& path, bool text,
     }
     PrintWrapped(stdout, "frame_bench: no free name was found beside it.");
     return "";
+}
+
+} // namespace
+
+std::string WriteBeside(const std::string& path, bool text,
+                        const std::function<bool(FILE*)>& write) {
+    return WriteOrNext(path, CREATE_ALWAYS, text, write);
+}
+
+std::string WriteNew(const std::string& path, bool text, const std::function<bool(FILE*)>& write) {
+    return WriteOrNext(path, CREATE_NEW, text, write);
 }

@@ -1,6 +1,7 @@
 // The frame benchmark's files, the CSV and the page: checked before a run, so that no run is
 // measured only to be refused at its end, and written after it so that nothing measured is
-// lost: where a file cannot be written, the next free name beside it takes its place.
+// lost and no earlier file is written over: where a file cannot be written, or is there
+// already, the next free name beside it takes its place.
 #pragma once
 
 #include <cstdio>
@@ -15,16 +16,23 @@ std::string WhyCannotWrite(const std::string& path);
 // not a file"), or empty when it is a file.
 std::string WhyCannotRead(const std::string& path);
 
-// The system's words for why the existing file at path cannot be written over now (it is open
-// in another program that blocks writing, or it is read-only), or empty when it can or does not
-// exist.
-std::string WhyNotNow(const std::string& path);
+// The first of path, NAME-1.EXT, NAME-2.EXT, ... (NAME.EXT being path) at which neither a file
+// nor its page (the same name with .html) exists yet, so that a run writes over neither; path
+// itself when no free one is found among the first thousand.
+std::string FreeRunName(const std::string& path);
+
+// Whether a file or folder exists at path.
+bool Exists(const std::string& path);
 
 // Writes a file through write, text or binary, at path. Where path cannot be opened, says why in
 // the system's words and writes to the next free name beside it (NAME-1.EXT, NAME-2.EXT, ...)
 // instead. Returns the path written, or empty, after saying why, when none could be.
 std::string WriteBeside(const std::string& path, bool text,
                         const std::function<bool(FILE*)>& write);
+
+// As WriteBeside, but never writes over a file: one that exists at path sends it to the next
+// free name beside it too.
+std::string WriteNew(const std::string& path, bool text, const std::function<bool(FILE*)>& write);
 
 // The path with the extension of its file name (from the last dot on, if any) replaced by
 // extension: "results\run1.csv" with ".html" is "results\run1.html".

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench/common/bench_console.h"
+#include "bench/report/rounds_left.h"
 
 namespace {
 
@@ -28,6 +29,11 @@ std::string Clock(double seconds) {
 
 } // namespace
 
+std::string ChildRunTitle(bool startUp, int run, int runs) {
+    return std::string("frame_bench: ") + (startUp ? "start-up" : "rebuild") + " runs, " +
+           std::to_string(run) + " of " + std::to_string(runs);
+}
+
 void RunProgress::Start(const StopLimits& runLimits, int frames, int edgeCount, HWND titled) {
     limits = runLimits;
     window = titled;
@@ -46,8 +52,8 @@ void RunProgress::Start(const StopLimits& runLimits, int frames, int edgeCount, 
                  "edges until every headline figure (the program over the reference for each "
                  "kind, each way over glCopyTexImage2D at each edge) is within +-%.0f%%, after "
                  "%d rounds at least, and for at most %d rounds or %s; a line after each round "
-                 "with how many are still wider; the start-up runs follow. The window's title "
-                 "shows the progress too.",
+                 "with about how long the rounds have left and how many figures are still "
+                 "wider; the start-up runs follow. The window's title shows the progress too.",
                  frames, edgeCount, surePercent, limits.fewestRounds, most,
                  Clock(limits.seconds).c_str());
     }
@@ -63,17 +69,20 @@ double RunProgress::Elapsed() const {
 void RunProgress::RoundDone(int round, const StopDecision& decision) {
     const int done = round + 1;
     const double elapsed = Elapsed();
-    // Every round draws the same frames, so the rounds so far give the pace of the rest.
-    const double byRounds = elapsed / done * (limits.mostRounds - done);
-    const std::string left = Clock(std::max(0.0, std::min(byRounds, limits.seconds - elapsed)));
+    const std::string left =
+        Clock(RoundsLeftSeconds(limits, done, elapsed, decision.reason)) + " left";
     const std::string wider = std::to_string(decision.wider) + " of " +
                               std::to_string(decision.headline) + " wider than +-2%";
-    printf("  round %3d done, %s so far, at most %s left; %s\n", done, Clock(elapsed).c_str(),
-           left.c_str(), wider.c_str());
+    if (decision.reason == StopReason::GoOn) {
+        printf("  round %3d done, %s so far, about %s; %s\n", done, Clock(elapsed).c_str(),
+               left.c_str(), wider.c_str());
+    } else {
+        printf("  round %3d done, %s so far; %s\n", done, Clock(elapsed).c_str(), wider.c_str());
+    }
     switch (decision.reason) {
     case StopReason::GoOn: {
-        const std::string title = "frame_bench: round " + std::to_string(done + 1) + "; " + wider +
-                                  ", at most " + left + " left";
+        const std::string title =
+            "frame_bench: round " + std::to_string(done + 1) + "; " + wider + ", about " + left;
         Title(title.c_str());
         break;
     }
@@ -88,6 +97,14 @@ void RunProgress::RoundDone(int round, const StopDecision& decision) {
                Clock(limits.seconds).c_str());
         break;
     }
+    fflush(stdout);
+}
+
+void RunProgress::ChildrenStart(int rebuildRuns, int startUpRuns) const {
+    PrintWrapped(stdout, "Then " + std::to_string(rebuildRuns) + " rebuild runs and " +
+                             std::to_string(startUpRuns) +
+                             " start-up runs, each a process with a window of its own, whose "
+                             "title counts them.");
     fflush(stdout);
 }
 

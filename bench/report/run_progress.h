@@ -1,11 +1,18 @@
-// A line after each round of the frame benchmark, with the time the rest will take, so that a
-// run of minutes is never silent; the same in the benchmark's window title, where the user
-// looks while the window covers the console. One short line each, readable in a console and in
-// a file the output is redirected to.
+// A line after each round of the frame benchmark, with about how long the rounds have left, so
+// that a run of minutes is never silent; the same in the benchmark's window title, where the
+// user looks while the window covers the console, and the start-up and rebuild runs counted in
+// their windows' titles after the rounds. One short line each, readable in a console and in a
+// file the output is redirected to.
 #pragma once
+
+#include <string>
 
 #include "bench/report/stop_rule.h"
 #include "common/platform.h"
+
+// The title of the window of the start-up or rebuild run of the given number (from 1) of runs:
+// "frame_bench: start-up runs, 3 of 10".
+std::string ChildRunTitle(bool startUp, int run, int runs);
 
 class RunProgress {
   public:
@@ -18,6 +25,8 @@ class RunProgress {
     // Reports that the round of the given index was measured, how many headline figures are
     // still wider than +-2%, and why the rounds end if they do.
     void RoundDone(int round, const StopDecision& decision);
+    // Says that the given numbers of rebuild and start-up runs follow.
+    void ChildrenStart(int rebuildRuns, int startUpRuns) const;
 
   private:
     void Title(const char* text);

@@ -1,32 +1,26 @@
 #!/usr/bin/env bash
 # frame_bench.exe whose CSV is held open by another program, as a spreadsheet holds it: the run
-# says so before it starts, prints its tables, and writes to the next free names.
+# never writes over it, says so before it starts, and writes to the next free names.
 #   frame_bench_held_file.sh BUILD   (DISPLAY, WINEPREFIX and a running wineserver come from the session)
 set -uo pipefail
 source "$(dirname "$0")/lib.sh" "${1:?build folder}"
 source "$top/tests/e2e/frame_bench_lib.sh"
 
 echo "a CSV held open by another program, as a spreadsheet holds it"
-# held-1.csv is taken, so the next free names are held-2.csv and held-2.html.
+# A run never writes over a file, held or not; held-1.csv is taken too, so the next free names
+# are held-2.csv and held-2.html.
 printf 'old\n' >"$run/held.csv"
 printf 'first\n' >"$run/held-1.csv"
 hold_open "$run/held.csv"
 bench_run --quick --csv held.csv
 let_go
 expect_eq "$(cat "$work/code")" 0 "exit code of a run whose CSV is held"
-expect_eq "$(head -n2 "$work/out")" "frame_bench: held.csv cannot be written over now: Sharing violation. If it
-still is at the end, the file goes under the next free name beside it." \
-    "the held CSV named before the run"
-tables=$(grep -n '^The plain frame (no key held)' "$work/out" | cut -d: -f1)
-refused=$(grep -n '^frame_bench: cannot write held.csv' "$work/out" | cut -d: -f1)
-[ -n "$tables" ] && [ -n "$refused" ] && [ "$tables" -lt "$refused" ] &&
-    echo "ok: the tables printed before the file that cannot be written" ||
-    fail "the tables (line ${tables:-none}) not before the refused file (line ${refused:-none})"
-expect_eq "$(tail -n5 "$work/out")" "frame_bench: cannot write held.csv: Sharing violation.
-It went to the next free name beside it instead: held-2.csv
-figures written to held-2.csv
+expect_eq "$(head -n2 "$work/out" | tr '\n' ' ')" "frame_bench: held.csv is there already, and a run \
+never writes over a file: this run's go to held-2.csv and held-2.html. " \
+    "the taken CSV and the next free names said before the run"
+expect_eq "$(tail -n3 "$work/out")" "figures written to held-2.csv
 The report with plots and tables, to open in a browser (double-click it):
-  held-2.html" "the system's reason and the next free names in the closing lines"
+  held-2.html" "the next free names in the closing lines"
 expect_eq "$(cat "$run/held.csv")" "old" "the held CSV left as it was"
 expect_eq "$(cat "$run/held-1.csv")" "first" "the taken name left as it was"
 expect_eq "$(tr -d '\r' <"$run/held-2.csv" 2>/dev/null | grep -cE '^fps,program,[0-9]+,,')" 10 \

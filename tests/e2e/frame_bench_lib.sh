@@ -10,10 +10,18 @@ cp "$bench_exe" "$run/"
 cp "$top"/data/*.bmp "$top/data/init.txt" "$run/data/"
 
 # Runs the benchmark in $run with the arguments; its output goes to $work/out and $work/err
-# (lines without Windows' carriage returns), its exit code to $work/code.
+# (lines without Windows' carriage returns), its exit code to $work/code, and the X windows
+# whose names start with frame_bench, seen while it ran, to $work/windows.
 bench_run() {
-    (cd "$run" && wine ./frame_bench.exe "$@" >"$work/out.raw" 2>"$work/err.raw" </dev/null)
-    echo $? >"$work/code"
+    (cd "$run" && wine ./frame_bench.exe "$@" >"$work/out.raw" 2>"$work/err.raw" </dev/null
+        echo $? >"$work/code") &
+    local pid=$!
+    : >"$work/windows"
+    while kill -0 "$pid" 2>/dev/null; do
+        xdotool search --name '^frame_bench' >>"$work/windows" 2>/dev/null
+        sleep 0.02
+    done
+    wait "$pid"
     tr -d '\r' <"$work/out.raw" >"$work/out"
     tr -d '\r' <"$work/err.raw" >"$work/err"
 }
@@ -58,19 +66,21 @@ browser() {
 
 # Runs the benchmark in Wine's virtual desktop $1 of size $2 with the arguments that follow;
 # its standard output goes to $work/$1.out (the probe's exit-code line last), its standard error
-# to $work/$1.err, and the probe lines of its window, seen while it runs, to $work/$1.seen.
+# to $work/$1.err, and the probe lines of its window, seen while it runs, to $work/$1.seen (those
+# of every window of the desktop to $work/$1.all).
 in_desktop() {
     local desktop=$1 size=$2 i
     shift 2
     (cd "$run" && wine explorer "/desktop=$desktop,$size" "$probe_exe" run frame_bench.exe "$@" \
         >"$work/$desktop.out.raw" 2>"$work/$desktop.err.raw" </dev/null) &
     local pid=$!
-    : >"$work/$desktop.seen"
+    : >"$work/$desktop.all"
     while kill -0 "$pid" 2>/dev/null; do
-        probe list "$desktop" 2>/dev/null | grep ' class="OpenGL" ' >>"$work/$desktop.seen"
+        probe list "$desktop" 2>/dev/null >>"$work/$desktop.all"
         sleep 0.05
     done
     wait "$pid"
+    grep ' class="OpenGL" ' "$work/$desktop.all" >"$work/$desktop.seen"
     tr -d '\r' <"$work/$desktop.out.raw" >"$work/$desktop.out"
     tr -d '\r' <"$work/$desktop.err.raw" >"$work/$desktop.err"
 }

@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# What a user hands frame_bench.exe, tried from a folder holding it and data/, as a user types
+# it: every option it cannot take refused in one line naming the word, with exit code 2, no
+# window and nothing written, an earlier run's files left byte for byte; --help, -h and /? on
+# standard output with exit code 0; two --quick runs in a row and README.txt's steps for
+# comparing two runs, each run's CSV and page kept and naming its own CSV, the start-up runs
+# counted in their windows' titles; a start-up run that fails, whose rounds' figures are still
+# printed and saved, with exit code 1; and --quick on a screen smaller than its window.
+#   frame_bench_options.sh BUILD   (DISPLAY, WINEPREFIX and a running wineserver come from the
+#   session)
+set -uo pipefail
+source "$(dirname "$0")/lib.sh" "${1:?build folder}"
+
+source "$top/tests/e2e/frame_bench_lib.sh"
+
+# Every file of $run with its checksum, to compare before and after a run.
+files_of_run() { (cd "$run" && find . -type f -print0 | sort -z | xargs -0 md5sum); }
+
+# The CSV that the page $1 names in its footer.
+page_names() { sed -n 's|.*<p>Written by frame_bench.exe from the figures in \(.*\), beside this page.</p>.*|\1|p' "$1"; }
+
+echo "two --quick runs in a row"
+bench_run --quick
+expect_eq "$(cat "$work/code")" 0 "exit code of the first --quick run"
+cp "$work/out" "$work/first.out"
+bench_run --quick
+expect_eq "$(cat "$work/code")" 0 "exit code of the second --quick run"
+[ -s "$work/err" ] && fail "the second --quick run's standard error: $(cat "$work/err")"
+folder=$(winepath -w "$run" 2>/dev/null </dev/null)
+expect_eq "$(sed -n '1,/html\.$/p' "$work/out" | tr '\n' ' ')" "frame_bench: $folder\\frame_bench-quick.csv and \
+$folder\\frame_bench-quick.html are there already, and a run never writes over a file: this \
+run's go to $folder\\frame_bench-quick-1.csv and $folder\\frame_bench-quick-1.html. " \
+    "the second run says first that the first run's names are taken, and where it writes"
+expect_eq "$(tail -n3 "$work/out")" "figures written to $folder\\frame_bench-quick-1.csv
+The report with plots and tables, to open in a browser (double-click it):
+  $folder\\frame_bench-quick-1.html" "the second run's last lines name its own files"
+for name in frame_bench-quick frame_bench-quick-1; do
+    expect_eq "$(tr -d '\r' <"$run/$name.csv" | grep -cE '^fps,program,[0-9]+,,')" 10 \
+        "the figures in $name.csv"
+    expect_eq "$(page_names "$run/$name.html")" "$folder\\$name.csv" "$name.html names its own CSV"
+done
+bench_run --compare frame_bench-quick.csv frame_bench-quick-1.csv
+expect_eq "$(cat "$work/code")" 0 "exit code of --compare of the two quick runs"
+expect_eq "$(sed -n '1p;3p' "$work/out")" "A: frame_bench-quick.csv
+B: frame_bench-quick-1.csv" "--compare names both quick runs"
+rm -f "$run/compare.html"
+
+echo "a page that appears under the run's name while it measures"
+(cd "$run" && wine ./frame_bench.exe --rounds 2 --frames 1 --csv late.csv >"$work/late.raw" \
+    2>&1 </dev/null; echo $? >"$work/late.code") &
+late=$!
+retry measuring 60 grep -q '^Measuring' "$work/late.raw" || fail "the run never started measuring"
+echo "another run's page" >"$run/late.html"
+wait "$late"
+expect_eq "$(cat "$work/late.code")" 0 "exit code of the run whose page name was taken meanwhile"
+expect_eq "$(tr -d '\r' <"$work/late.raw" | grep -A1 '^frame_bench: late.html is there')" \
+    "frame_bench: late.html is there already, and a run never writes over a file:
+this run's go to late-1.csv and late-1.html." "the taken name said at the end, and where the files go"
+expect_eq "$(cat "$run/late.html")" "another run's page" "the page that appeared left as it was"
+expect_eq "$(page_names "$run/late-1.html" 2>/dev/null)" "late-1.csv" "late-1.html names late-1.csv"
+[ -e "$run/late.csv" ] && fail "the run wrote late.csv beside the other run's late.html"
+rm -f "$run"/late*
+
+echo "options it cannot take, beside the two runs' files"
+files_of_run >"$work/before"
+while IFS='|' read -r args line; do
+    read -ra words <<<"$args"
+    bench_run "${words[@]}"
+    expect_eq "$(cat "$work/code")" 2 "$args: exit code"
+    expect_eq "$(cat "$work/err")" "$line" "$args: the line that says why"
+    expect_eq "$(cat "$work/out")" "" "$args: nothing on standard output"
+    [ -s "$work/windows" ] && fail "$args: a window opened"
+    files_of_run >"$work/after"
+    expect_eq "$(diff "$work/before" "$work/after")" "" "$args: nothing written, every file as it was"
+done <<'CASES'
+--seconds abc|frame_bench: --seconds abc: not a number of seconds (1 to 86400)
+--seconds -5|frame_bench: --seconds -5: too few seconds (1 to 86400)
+--rounds 0|frame_bench: --rounds 0: too few rounds (1 to 1000)
+--rounds x|frame_bench: --rounds x: not a number of rounds (1 to 1000)
+--frames 0|frame_bench: --frames 0: too few frames (1 to 1000)
+--frames 99999999999|frame_bench: --frames 99999999999: too many frames (1 to 1000)
+--csv report.html|frame_bench: --csv report.html: the CSV and its page would both be report.html
+--fast|frame_bench: --fast: no such option; frame_bench --help lists them
+--quick --seconds|frame_bench: --seconds: no number of seconds after it (1 to 86400)
+CASES
+
+echo "--help, -h and /?"
+for help in --help -h /?; do
+    bench_run "$help"
+    expect_eq "$(cat "$work/code")" 0 "$help: exit code"
+    expect_eq "$(cat "$work/err")" "" "$help: nothing on standard error"
+    expect_eq "$(head -n1 "$work/out")" \
+        "usage: frame_bench [--quick] [--seconds N] [--rounds N] [--frames N]" "$help: the usage first"
+    missing=""
+    for option in --quick "--seconds N" "--rounds N" "--frames N" "--csv FILE" \
+        "--compare A.csv B.csv" "--help, -h, /?"; do
+        grep -qF -- "  $option " "$work/out" || missing="$missing [$option]"
+    done
+    [ -z "$missing" ] && echo "ok: $help: a line on every option" || fail "$help: no line on$missing"
+    grep -q 'frame_bench.csv and frame_bench.html beside frame_bench.exe' "$work/out" ||
+        fail "$help: the usage does not name the files a run writes and where"
+    [ -s "$work/windows" ] && fail "$help: a window opened"
+done
+files_of_run >"$work/after"
+expect_eq "$(diff "$work/before" "$work/after")" "" "--help wrote nothing"
+
+echo "a start-up run that fails"
+bench_run --quick --test-fail-child --csv failed.csv
+expect_eq "$(cat "$work/code")" 1 "exit code of a run whose start-up run failed"
+expect_eq "$(cat "$work/err")" "frame_bench: a start-up run failed" "the failed start-up run named"
+grep -q '^The plain frame (no key held)' "$work/out" || fail "the rounds' tables were not printed"
+expect_eq "$(tail -n3 "$work/out")" "figures written to failed.csv
+The report with plots and tables, to open in a browser (double-click it):
+  failed.html" "the last lines name the files all the same"
+expect_eq "$(tr -d '\r' <"$run/failed.csv" 2>/dev/null | grep -cE '^fps,program,[0-9]+,,')" 10 \
+    "the rounds' figures in failed.csv"
+expect_eq "$(tr -d '\r' <"$run/failed.csv" 2>/dev/null | grep -cE '^startup_ms,[a-z]+,[0-9]*,,[1-9]')" 0 \
+    "no start-up figure from the failed runs"
+expect_eq "$(tr -d '\r' <"$run/failed.csv" 2>/dev/null | grep -cE '^rebuild_ms,(program|reference),[0-9]*,,1,')" 2 \
+    "the rebuild runs' figures kept"
+expect_eq "$(page_names "$run/failed.html" 2>/dev/null)" "failed.csv" "failed.html names its CSV"
+
+# The captions of the windows of the desktop $1's run that start with frame_bench, its own and
+# its children's, in the order seen.
+titles_of() {
+    while read -r line; do field "$line" caption; done <"$work/$1.all" | grep '^frame_bench' | uniq
+}
+
+echo "--quick on a screen smaller than its window"
+in_desktop small 800x600 --quick --csv small.csv
+expect_eq "$(tail -n1 "$work/small.out")" 0 "exit code of --quick on an 800 x 600 screen"
+grep -q '^--quick goes on with the window partly off the screen' "$work/small.out" &&
+    echo "ok: the warning that the window is partly off the screen" ||
+    fail "no warning that the window is partly off the screen: $(head -n5 "$work/small.out")"
+expect_eq "$(tr -d '\r' <"$run/small.csv" 2>/dev/null | grep -cE '^fps,program,[0-9]+,,')" 10 \
+    "the figures in small.csv"
+
+echo "README.txt's steps for comparing two runs, with two short runs"
+rm -f "$run"/*.csv "$run"/*.html
+# The command exactly as README.txt gives it.
+compare=$(sed -n 's/^  \(frame_bench --compare .*\)$/\1/p' "$top/docs/README.txt.in" | tr -d '\r')
+[ -n "$compare" ] || fail "no frame_bench --compare line in docs/README.txt.in"
+in_desktop steps 1024x768 --rounds 1 --frames 1
+expect_eq "$(tail -n1 "$work/steps.out")" 0 "exit code of the first run"
+mapfile -t starts < <(titles_of steps | grep -E '^frame_bench: (start-up|rebuild) runs, ')
+/usr/bin/python3 - "${starts[@]}" <<'PY' && echo "ok: the start-up and rebuild runs counted in their windows' titles" ||
+import re, sys
+seen = sys.argv[1:]
+print("titles seen:", seen)
+ok = all(re.fullmatch(r"frame_bench: (start-up|rebuild) runs, ([1-9]|10) of 10", t) for t in seen)
+# The program's runs have the odd counts, the reference's the even ones: both kinds of both.
+sides = {(t.split()[1], int(t.split()[3]) % 2) for t in seen}
+sys.exit(0 if ok and len(sides) == 4 else 1)
+PY
+    fail "the start-up and rebuild runs' titles"
+(cd "$run" && wine ./frame_bench.exe --rounds 1 --frames 1 >"$work/again.out" 2>&1 </dev/null)
+expect_eq "$?" 0 "exit code of the run again"
+read -ra words <<<"$compare"
+bench_run "${words[@]:1}"
+expect_eq "$(cat "$work/code")" 0 "exit code of $compare"
+[ -s "$work/err" ] && fail "$compare: $(cat "$work/err")"
+expect_eq "$(tail -n1 "$work/out")" "  compare.html" "$compare names its page"
+for name in frame_bench frame_bench-1; do
+    expect_eq "$(tr -d '\r' <"$run/$name.csv" 2>/dev/null | grep -cE '^fps,program,[0-9]+,,')" 10 \
+        "the figures in $name.csv"
+    expect_eq "$(page_names "$run/$name.html" 2>/dev/null)" "$folder\\$name.csv" \
+        "$name.html names its own CSV"
+done
+
+finish

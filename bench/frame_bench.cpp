@@ -7,8 +7,9 @@
 //   frame_bench [--quick] [--seconds N] [--rounds N] [--frames N] [--csv FILE]
 //   frame_bench --compare A.csv B.csv   two runs' figures compared, and compare.html beside B
 //   frame_bench --help                  the usage (bench/report/run_options.cpp)
-// Three more options are for tests: --test-display-wait swaps as a driver that waits for a 60 Hz
-// display does, --test-break-way NAME makes the way of copying NAME fail as on a card, and
+// Four more options are for tests: --test-display-wait swaps as a driver that waits for a 60 Hz
+// display does, --test-break-way NAME makes the way of copying NAME fail as on a card,
+// --test-break-way-late NAME makes it fail only after its first frame at edge 512, and
 // --test-fail-child makes the first start-up run fail.
 // Run it from the folder that holds data/. The figures go to FILE (frame_bench.csv beside the
 // executable by default, frame_bench-quick.csv for --quick) and the report page beside it, the
@@ -37,6 +38,7 @@
 #include "bench/measure/frame_variants.h"
 #include "bench/measure/plain_reference.h"
 #include "bench/measure/results.h"
+#include "bench/measure/round_plan.h"
 #include "bench/measure/swap_interval.h"
 #include "bench/measure/way_checks.h"
 #include "bench/report/bench_csv.h"
@@ -143,7 +145,7 @@ struct Bench {
             return ProgramFrame(edge);
         }
         double copySeconds = 0.0;
-        if (variant == empty) {
+        if (variant == emptyFrame) {
             DrawEmptyFrame(&plain);
         } else {
             DrawReferenceFrame(&plain, CopyOf(variant), edge, &copySeconds);
@@ -151,10 +153,18 @@ struct Bench {
         return copySeconds;
     }
 
+    // Where a planned block's frames go: the variant's own series, or for a reference block
+    // drawn beside a way of copying, the series that way's ratio is formed against.
+    Series& SeriesOf(const PlannedBlock& block, int edgeIndex) {
+        return block.besideWay >= 0 ? results.besideWay[block.besideWay][edgeIndex]
+                                    : results.series[block.variant][edgeIndex];
+    }
+
     // A block of frames of one variant after one untimed frame that settles the context switch.
     // The cube's orientation decides how many pixels it covers, so every variant of a round
     // starts from the same angles, and the rounds spread them over the turn.
-    void Block(Variant variant, int edgeIndex, int round) {
+    void Block(const PlannedBlock& block, int edgeIndex, int round) {
+        const Variant variant = block.variant;
         const int edge = 1 << edgeIndex;
         const float spin = static_cast<float>(std::fmod(round * 137.5, 360.0));
         const float tilt = static_cast<float>(std::fmod(round * 77.7, 360.0));
@@ -173,9 +183,10 @@ struct Bench {
         }
         stopped = stopped || !PumpMessages();
         Frame(variant, edge);
-        Series& into = results.series[variant][edgeIndex];
+        Series& into = SeriesOf(block, edgeIndex);
         MakeRoom(&into);
-        plain.cardTimes = TimesWay(variant) && !CopyOf(variant).alone ? &into.gpuMs : nullptr;
+        const bool timesWay = TimesWay(variant) && !CopyOf(variant).alone && block.besideWay < 0;
+        plain.cardTimes = timesWay ? &into.gpuMs : nullptr;
         const uint64_t newCallsBefore = AllocationCount();
         const uint64_t cCallsBefore = CAllocationCount();
         double last = NowMs();
@@ -253,29 +264,47 @@ struct Bench {
         for (int e = 0; e < edgeCount; ++e) {
             order[e] = e;
         }
-        for (int round = 0; !stopped; ++round) {
+        StopDecision decision;
+        int round = 0;
+        for (; !stopped; ++round) {
             for (int e = edgeCount - 1; e > 0; --e) {
                 std::swap(order[e], order[shuffle() % static_cast<unsigned>(e + 1)]);
             }
+            PlannedBlock blocks[mostPlannedBlocks];
+            const int planned = PlanRound(round, blocks);
             for (const int edgeIndex : order) {
-                // Every other round runs the variants backwards, so none always follows another.
-                for (int i = 0; i < variantCount && !stopped; ++i) {
-                    const int v = round % 2 == 0 ? i : variantCount - 1 - i;
-                    if (StillTimed(results, v)) {
-                        Block(v, edgeIndex, round);
+                for (int b = 0; b < planned && !stopped; ++b) {
+                    const Variant timed =
+                        blocks[b].besideWay >= 0
+                            ? CopyVariant(static_cast<CopyWay>(blocks[b].besideWay), false)
+                            : blocks[b].variant;
+                    if (StillTimed(results, timed)) {
+                        Block(blocks[b], edgeIndex, round);
                     }
                 }
             }
             if (stopped) {
                 break;
             }
-            const StopDecision decision =
-                DecideStop(RunFigures(results), round + 1, progress.Elapsed(), options.limits);
+            for (int b = 0; b < planned; ++b) {
+                if (blocks[b].besideWay < 0) {
+                    results.roundsDrawn[blocks[b].variant].push_back(round);
+                }
+            }
+            decision = DecideStop(RunFigures(results), round + 1, progress.Elapsed(),
+                                  options.limits, decision);
             progress.RoundDone(round, decision);
             if (decision.reason != StopReason::GoOn) {
                 break;
             }
         }
+        results.run.rounds = round + (stopped ? 0 : 1);
+        results.run.seconds = progress.Elapsed();
+        results.run.budgetSeconds = options.limits.seconds;
+        results.run.fewestRounds = options.limits.fewestRounds;
+        results.run.mostRounds = options.limits.mostRounds;
+        results.run.ended = StopReasonName(decision.reason);
+        results.run.quick = options.quick;
     }
 };
 
@@ -468,6 +497,7 @@ bool ReadOptions(int argc, char** argv, RunOptions* options, int* code) {
     for (int w = 0; w < copyWayCount; ++w) {
         brokenCopyWay = options->testBrokenWay == copyWayNames[w].name ? w : brokenCopyWay;
     }
+    brokenCopyWayLate = options->testBrokenWayLate;
     failNextChild = options->testFailChild;
     // A quick run's files never replace a full run's.
     if (options->csv.empty()) {

@@ -49,8 +49,12 @@ PY
 
 # The benchmark's one 800 x 600 window and its frame fit a 1024 x 768 screen.
 session_start 1024x768
+load_before=$(uptime | sed 's/.*load average: //')
+started=$(date +%s)
 wine build/windows/frame_bench.exe --csv $out/frame_bench.csv >$out/frame_bench.txt \
     2>$out/frame_bench.err </dev/null || { cat $out/frame_bench.txt $out/frame_bench.err; exit 1; }
+took=$(($(date +%s) - started))
+load_after=$(uptime | sed 's/.*load average: //')
 # Two runs compared, on short runs, each in a folder of its own so that its page and the
 # comparison's stay beside its CSV: llvmpipe (A1, A2) and Mesa's much slower softpipe (B1, B2) in
 # turn. A1 against B1 must call softpipe slower; A1 against A2, the same build with a softpipe run
@@ -118,4 +122,14 @@ inside=$(awk -v p="$share" 'BEGIN { print (p != "?" && p >= 92.1 && p <= 99.3) ?
 echo "A/A on the ratios: $ratio_same of $ratio_count no change ($share%), $inside the range of a true null, 92.1% to 99.3%"
 echo
 tr -d '\r' <$out/frame_bench.txt | sed -n "\|$closing|,\$p"
+# The default run as its user meets it: the rounds it made, its time to the end and how many
+# headline figures reached +-2%, with the machine's load around it.
+text=$(tr -d '\r' <$out/frame_bench.txt | tr '\n' ' ')
+rounds=$(grep -oE 'round +[0-9]+ done' <<<"$text" | tail -n1 | grep -oE '[0-9]+')
+within=$(grep -oE '(All [0-9]+|[0-9]+ of [0-9]+) headline figures within' <<<"$text" |
+    sed -E 's/^All ([0-9]+)/\1 of \1/; s/ headline.*//')
+ended=$(grep -oE 'The rounds end: [^.]*\.' <<<"$text")
+echo "frame_bench's default run: ${rounds:-?} rounds, $((took / 60)):$(printf %02d $((took % 60))) to" \
+    "its end, ${within:-?} headline figures within +-2%; ${ended:-no line on why the rounds ended}"
+echo "  load average (1, 5, 15 minutes) before it: $load_before; after it: $load_after"
 [ "$slower" = "$every" ] && [ "$every" -gt 0 ] || { echo "bench: softpipe not slower on every kind"; exit 1; }

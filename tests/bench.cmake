@@ -16,6 +16,25 @@ if(WIN32)
     ${reference_sources}
     ${CMAKE_SOURCE_DIR}/bench/measure/way_checks.cpp
   )
+  # What the console, the CSV and the page say on a card, from seams: a display wait forced on,
+  # the card clock's units, and a way 20% faster.
+  set(report_dir ${CMAKE_SOURCE_DIR}/bench/report)
+  vellicor_win_test(bench_answers_win_tests
+    win/bench_answers_test.cpp
+    ${report_dir}/bench_tables.cpp ${report_dir}/figures.cpp ${report_dir}/round_figures.cpp
+    ${report_dir}/intervals.cpp ${report_dir}/stop_rule.cpp ${report_dir}/answers.cpp
+    ${report_dir}/bench_csv.cpp ${report_dir}/bench_csv_writer.cpp ${report_dir}/html_report.cpp
+    ${report_dir}/svg_plot.cpp ${report_dir}/output_files.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/results.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/frame_variants.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/display_wait.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/card_clock.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/swap_interval.cpp
+    ${CMAKE_SOURCE_DIR}/bench/measure/gl_offers.cpp
+    ${CMAKE_SOURCE_DIR}/bench/common/allocation_counter.cpp
+    ${CMAKE_SOURCE_DIR}/bench/common/bench_console.cpp
+    ${CMAKE_SOURCE_DIR}/bench/common/software_renderer.cpp
+  )
   # The program and the reference in one window, each through its own context: the same pixels.
   vellicor_win_test(one_window_win_tests win/one_window_test.cpp ${reference_sources})
 else()
@@ -24,21 +43,25 @@ else()
     ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp)
   # When the rounds end, on figures of known interval.
   vellicor_host_test(bench_stop_host_tests host/stop_rule_test.cpp
-    ${CMAKE_SOURCE_DIR}/bench/report/stop_rule.cpp ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp)
+    ${CMAKE_SOURCE_DIR}/bench/report/stop_rule.cpp ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/round_figures.cpp ${CMAKE_SOURCE_DIR}/bench/report/bench_csv.cpp)
   # The CSV written and read back, every figure from its rounds, and two runs compared.
   vellicor_host_test(bench_csv_host_tests host/bench_csv_test.cpp host/compare_test.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/bench_csv.cpp ${CMAKE_SOURCE_DIR}/bench/report/round_figures.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp ${CMAKE_SOURCE_DIR}/bench/report/compare.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/compare_page.cpp
-    ${CMAKE_SOURCE_DIR}/bench/report/answers.cpp ${CMAKE_SOURCE_DIR}/bench/report/svg_plot.cpp)
+    ${CMAKE_SOURCE_DIR}/bench/report/answers.cpp ${CMAKE_SOURCE_DIR}/bench/report/svg_plot.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/stop_rule.cpp)
   # A CSV someone sent, cut short or edited by hand.
   vellicor_fuzzer(bench_csv_fuzzer 30000 4096
     SOURCES fuzz/bench_csv_fuzzer.cpp ${CMAKE_SOURCE_DIR}/bench/report/bench_csv.cpp
             ${CMAKE_SOURCE_DIR}/bench/report/round_figures.cpp
             ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp
     CORPORA ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/bench_csv_corpus)
-  # The report page's escaping, CSV reading and plots, natively.
-  vellicor_host_test(bench_report_host_tests host/bench_report_test.cpp
+  # The report page's escaping, CSV reading and plots, natively, and the answers on made-up runs
+  # whose answer is known: in the figures, the CSV, the page and a comparison.
+  vellicor_host_test(bench_report_host_tests host/bench_report_test.cpp host/bench_answers_test.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/compare.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/svg_plot.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/bench_csv.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/html_report.cpp
@@ -46,7 +69,8 @@ else()
     ${CMAKE_SOURCE_DIR}/bench/measure/display_wait.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/round_figures.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp
-    ${CMAKE_SOURCE_DIR}/bench/report/answers.cpp)
+    ${CMAKE_SOURCE_DIR}/bench/report/answers.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/stop_rule.cpp)
   # Every option's value checked, the usage, and the time the rounds have left.
   vellicor_host_test(bench_options_host_tests host/run_options_test.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/run_options.cpp ${CMAKE_SOURCE_DIR}/bench/report/rounds_left.cpp)

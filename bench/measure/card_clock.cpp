@@ -4,6 +4,8 @@
 
 #include "bench/measure/gl_offers.h"
 
+CardClockResult cardClockResult = nullptr;
+
 namespace {
 
 constexpr GLenum timeElapsed = 0x88BF;
@@ -43,7 +45,8 @@ void Collect(CardClock* c, int slot, bool wait) {
         }
     }
     uint64_t nanoseconds = 0;
-    gl.getQueryObjectui64v(c->queries[slot], queryResult, &nanoseconds);
+    (cardClockResult != nullptr ? cardClockResult : gl.getQueryObjectui64v)(
+        c->queries[slot], queryResult, &nanoseconds);
     c->into[slot]->push_back(static_cast<double>(nanoseconds) / 1e6);
     c->into[slot] = nullptr;
 }

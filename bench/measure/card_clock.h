@@ -3,6 +3,7 @@
 // up the pipeline.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "common/platform.h"
@@ -15,6 +16,11 @@ struct CardClock {
     std::vector<double>* into[cardClockSlots] = {}; // null while the slot is free
     int running = -1;                               // the slot between Start and Stop
 };
+
+// The read of a finished query's nanoseconds; null reads the driver's glGetQueryObjectui64v. A
+// test sets it to give a known result.
+using CardClockResult = void(APIENTRY*)(GLuint query, GLenum name, uint64_t* nanoseconds);
+extern CardClockResult cardClockResult;
 
 // Loads the timer query calls from the current context; call again for every new one.
 void LoadCardClock();

@@ -8,6 +8,7 @@
 #include "bench/measure/gl_offers.h"
 
 int brokenCopyWay = copyWayCount;
+bool brokenCopyWayLate = false;
 
 namespace {
 
@@ -305,7 +306,9 @@ void CopyGlobe(CopyWays* w, CopyWay way, int edge) {
         gl.bindBuffer(pixelUnpackBuffer, 0);
         break;
     }
-    if (brokenCopyWay == static_cast<int>(way) && way != CopyWay::Framebuffer) {
+    const int broken = brokenCopyWay;
+    if (broken == static_cast<int>(way) && way != CopyWay::Framebuffer &&
+        (!brokenCopyWayLate || (edge == 512 && !w->firstAtEdge[broken]))) {
         glEnable(GL_TEXTURE_2D + 0x7000); // no such capability: GL_INVALID_ENUM
     }
 }

@@ -38,6 +38,9 @@ struct CopyWays {
 // A test's way of making a way fail as a card may: the framebuffer way gets an incomplete
 // attachment, any other leaves a GL error behind its copy. copyWayCount breaks none.
 extern int brokenCopyWay;
+// With it, the broken way leaves its GL error only after its first frame at edge 512, where the
+// checks before the run and after a way's first frame do not look: the end of a block must.
+extern bool brokenCopyWayLate;
 
 // Loads the entry points the ways need from the current context; call again for every new one.
 void LoadCopyWays();

@@ -2,18 +2,18 @@
 
 namespace {
 
-const char* const kindVariantNames[2 * kindCount] = {"program",
-                                                     "reference",
-                                                     "program-help-english",
-                                                     "reference-help-english",
-                                                     "program-help-slovak",
-                                                     "reference-help-slovak",
-                                                     "program-preview",
-                                                     "reference-preview",
-                                                     "program-wireframe",
-                                                     "reference-wireframe",
-                                                     "program-unlit",
-                                                     "reference-unlit"};
+const char* const kindVariantNames[kindVariantCount] = {"program",
+                                                        "reference",
+                                                        "program-help-english",
+                                                        "reference-help-english",
+                                                        "program-help-slovak",
+                                                        "reference-help-slovak",
+                                                        "program-preview",
+                                                        "reference-preview",
+                                                        "program-wireframe",
+                                                        "reference-wireframe",
+                                                        "program-unlit",
+                                                        "reference-unlit"};
 
 struct CopyVariantRow {
     const char* name;
@@ -64,10 +64,13 @@ const CopyWayName copyWayNames[copyWayCount] = {
 };
 
 const char* VariantName(Variant v) {
-    if (v < empty) {
+    if (IsKind(v)) {
         return kindVariantNames[v];
     }
-    if (v == empty) {
+    if (v == referenceAgain) {
+        return "reference-again";
+    }
+    if (v == emptyFrame) {
         return "empty";
     }
     if (v == noRows) {
@@ -77,7 +80,11 @@ const char* VariantName(Variant v) {
 }
 
 const char* PeerWords(Variant v) {
-    if (v == empty) {
+    if (v == referenceAgain) {
+        return "the reference's plain frame drawn once more, beside it: the run's check of "
+               "itself, which must read the same";
+    }
+    if (v == emptyFrame) {
         return "only clearing and swapping the window: the most any frame can reach";
     }
     if (v == noRows) {
@@ -87,11 +94,19 @@ const char* PeerWords(Variant v) {
 }
 
 bool IsProgram(Variant v) {
-    return v < empty && v % 2 == 0;
+    return IsKind(v) && v % 2 == 0;
+}
+
+bool IsKind(Variant v) {
+    return v >= 0 && v < kindVariantCount;
+}
+
+bool EveryOtherRound(Variant v) {
+    return v == emptyFrame || v == noRows || (v >= firstCopy && v < noRows && CopyOf(v).alone);
 }
 
 FrameKeys KeysOf(Variant v) {
-    if (v < empty) {
+    if (IsKind(v)) {
         return kinds[v / 2].keys;
     }
     FrameKeys keys;

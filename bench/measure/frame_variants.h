@@ -1,6 +1,6 @@
 // What the frame benchmark draws: the kinds of frame a user can ask for, each drawn by the program
-// and by the reference, then the reference's peers: the empty frame, the ways of copying, and the
-// reference without its statistics rows.
+// and by the reference, then the reference's peers: its plain frame drawn again, the empty frame,
+// the ways of copying, and the reference without its statistics rows.
 #pragma once
 
 #include "bench/measure/plain_reference.h"
@@ -29,8 +29,11 @@ extern const CopyWayName copyWayNames[copyWayCount];
 using Variant = int;
 constexpr Variant program = 0;
 constexpr Variant reference = 1;
-constexpr Variant empty = 2 * kindCount;
-constexpr Variant firstCopy = empty + 1;
+constexpr int kindVariantCount = 2 * kindCount;
+// The reference's plain frame once more, drawn beside it: the run's check of itself.
+constexpr Variant referenceAgain = kindVariantCount;
+constexpr Variant emptyFrame = referenceAgain + 1;
+constexpr Variant firstCopy = emptyFrame + 1;
 constexpr int copyVariantCount = 2 * copyWayCount - 1;
 constexpr Variant noRows = firstCopy + copyVariantCount;
 constexpr int variantCount = noRows + 1;
@@ -40,6 +43,11 @@ const char* VariantName(Variant v);
 // A line saying what the variant draws, for those variants that are no kind of frame.
 const char* PeerWords(Variant v);
 bool IsProgram(Variant v);
+// Whether the variant draws one of the kinds of frame, by the program or the reference.
+bool IsKind(Variant v);
+// Whether the variant is drawn only every other round: the figures no answer rests on (the empty
+// frame, the reference without its rows, and the copies timed alone).
+bool EveryOtherRound(Variant v);
 // The keys a variant's frames are drawn with.
 FrameKeys KeysOf(Variant v);
 // How a reference variant copies and times its copy.

@@ -17,4 +17,9 @@ void FailWay(Results* r, CopyWay way, const std::string& reason) {
             s = Series();
         }
     }
+    if (way != CopyWay::TexImage) {
+        for (Series& s : r->besideWay[static_cast<int>(way)]) {
+            s = Series();
+        }
+    }
 }

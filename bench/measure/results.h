@@ -8,6 +8,7 @@
 
 #include "bench/measure/display_wait.h"
 #include "bench/measure/frame_variants.h"
+#include "bench/measure/run_record.h"
 
 struct Series {
     std::vector<double> frameMs;
@@ -22,6 +23,10 @@ struct Pair {
 
 struct Results {
     Series series[variantCount][edgeCount];
+    // The reference's blocks drawn beside each way of copying, which that way's ratio is
+    // formed against (none for glCopyTexImage2D, the reference's own way).
+    Series besideWay[copyWayCount][edgeCount];
+    std::vector<int> roundsDrawn[variantCount]; // the rounds each variant was drawn in, from 0
     uint64_t newCalls[variantCount] = {};
     uint64_t cCalls[variantCount] = {};
     uint64_t countedFrames[variantCount] = {};
@@ -33,6 +38,7 @@ struct Results {
     Pair startUps;
     Pair rebuilds;
     int blockFrames = 1; // frames per block: each series holds its blocks one after another
+    RunRecord run;
 };
 
 // Whether the variant is still timed: its way of copying is neither missing nor, for the

@@ -3,6 +3,7 @@
 #include "bench/measure/gl_offers.h"
 
 BenchSwapFunction benchSwap = SwapBuffers;
+SwapIntervalReadBack swapIntervalReadBack = nullptr;
 
 namespace {
 
@@ -44,7 +45,9 @@ BOOL WINAPI SwapAndWaitForDisplay(HDC deviceContext) {
 SwapIntervalResult TurnOffDisplayWait() {
     SwapIntervalResult result;
     const auto setInterval = RealEntry<SwapIntervalExt>("wglSwapIntervalEXT");
-    const auto getInterval = RealEntry<GetSwapIntervalExt>("wglGetSwapIntervalEXT");
+    const auto driverInterval = RealEntry<GetSwapIntervalExt>("wglGetSwapIntervalEXT");
+    const auto getInterval =
+        swapIntervalReadBack != nullptr && driverInterval ? swapIntervalReadBack : driverInterval;
     result.extension =
         ListsName(WglExtensions(), "WGL_EXT_swap_control") && setInterval && getInterval;
     if (result.extension) {

@@ -14,6 +14,12 @@ extern BenchSwapFunction benchSwap;
 // display does: what a test installs in benchSwap.
 BOOL WINAPI SwapAndWaitForDisplay(HDC deviceContext);
 
+// The read-back of the swap interval; null reads the driver's own wglGetSwapIntervalEXT. A test
+// sets it to a driver that takes the set call and keeps waiting, as one does with vertical sync
+// forced on in its control panel.
+using SwapIntervalReadBack = int(WINAPI*)();
+extern SwapIntervalReadBack swapIntervalReadBack;
+
 // What asking the current context for swap interval 0 came to.
 struct SwapIntervalResult {
     bool extension = false; // WGL_EXT_swap_control offered, with both of its entry points

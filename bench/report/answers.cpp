@@ -1,5 +1,6 @@
 #include "bench/report/answers.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -22,29 +23,42 @@ std::string WithInterval(const Interval& interval, int decimals) {
            Fixed(interval.high, decimals) + "]";
 }
 
-std::vector<size_t> FastestWays(const std::vector<Figure>& figures,
-                                const std::vector<WayWords>& ways, int edge) {
-    std::vector<const Figure*> fps;
-    size_t best = ways.size();
-    for (size_t w = 0; w < ways.size(); ++w) {
-        fps.push_back(FindFigure(figures, "fps", ways[w].variant, edge));
-        if (fps[w] != nullptr &&
-            (best == ways.size() || fps[w]->interval.median > fps[best]->interval.median)) {
+namespace {
+
+// The figure with the highest estimate, then every other the same as it round by round; indexes,
+// the highest first. Null figures are ways without one.
+std::vector<size_t> HighestAndTied(const std::vector<const Figure*>& figures) {
+    size_t best = figures.size();
+    for (size_t w = 0; w < figures.size(); ++w) {
+        if (figures[w] != nullptr &&
+            (best == figures.size() ||
+             figures[w]->interval.median > figures[best]->interval.median)) {
             best = w;
         }
     }
     std::vector<size_t> tied;
-    if (best == ways.size()) {
+    if (best == figures.size()) {
         return tied;
     }
     tied.push_back(best);
-    for (size_t w = 0; w < ways.size(); ++w) {
-        if (w != best && fps[w] != nullptr &&
-            Judge(PairedRatio(fps[w]->rounds, fps[best]->rounds)) != Verdict::Lower) {
+    for (size_t w = 0; w < figures.size(); ++w) {
+        if (w != best && figures[w] != nullptr &&
+            Judge(PairedRatio(figures[w]->rounds, figures[best]->rounds)) == Verdict::Same) {
             tied.push_back(w);
         }
     }
     return tied;
+}
+
+} // namespace
+
+std::vector<size_t> FastestWays(const std::vector<Figure>& figures,
+                                const std::vector<WayWords>& ways, int edge) {
+    std::vector<const Figure*> fps;
+    for (const WayWords& way : ways) {
+        fps.push_back(FindFigure(figures, "fps", way.variant, edge));
+    }
+    return HighestAndTied(fps);
 }
 
 std::string FastestWaySentence(const std::vector<Figure>& figures,
@@ -60,6 +74,15 @@ std::string FastestWaySentence(const std::vector<Figure>& figures,
         names += (i == 0 ? "" : i + 1 == tied.size() ? " and " : ", ") + ways[tied[i]].variant;
     }
     std::string sentence = at + ", ";
+    const Figure* best = FindFigure(figures, "fps", ways[tied[0]].variant, edge);
+    if (!best->interval.sure) {
+        sentence += ways[tied[0]].variant + " read the fastest, at " +
+                    WithInterval(best->interval, 0) + " frames a second";
+        if (own != nullptr && tied[0] != 0) {
+            sentence += ", against glCopyTexImage2D's " + WithInterval(own->interval, 0);
+        }
+        return sentence + ".";
+    }
     if (tied.size() == 1 && tied[0] == 0) {
         return sentence + "the program's own way, glCopyTexImage2D, was the fastest on this " +
                "machine beyond this run's noise: " + WithInterval(own->interval, 0) +
@@ -101,4 +124,131 @@ std::string FastestWaySentence(const std::vector<Figure>& figures,
     }
     sentence.back() = '.';
     return sentence;
+}
+
+namespace {
+
+// Each way's rounds over glCopyTexImage2D pooled over the edges; glCopyTexImage2D's own are 1.
+std::vector<Figure> PooledRatios(const std::vector<Figure>& figures,
+                                 const std::vector<WayWords>& ways) {
+    std::vector<Figure> pooled(ways.size());
+    size_t rounds = 0;
+    for (size_t w = 1; w < ways.size(); ++w) {
+        const Figure* f = FindFigure(figures, "way_fps_ratio", ways[w].variant, 0);
+        if (f != nullptr) {
+            pooled[w] = *f;
+            rounds = std::max(rounds, f->rounds.size());
+        }
+    }
+    if (rounds > 0 && !ways.empty()) {
+        pooled[0] =
+            MakeFigure("way_fps_ratio", ways[0].variant, 0, std::vector<double>(rounds, 1.0), 4);
+    }
+    return pooled;
+}
+
+} // namespace
+
+std::vector<size_t> FastestPooledWays(const std::vector<Figure>& figures,
+                                      const std::vector<WayWords>& ways) {
+    const std::vector<Figure> pooled = PooledRatios(figures, ways);
+    std::vector<const Figure*> measured;
+    for (const Figure& f : pooled) {
+        measured.push_back(f.rounds.empty() ? nullptr : &f);
+    }
+    return HighestAndTied(measured);
+}
+
+std::string FastestPooledSentence(const std::vector<Figure>& figures,
+                                  const std::vector<WayWords>& ways, const char* plusMinus) {
+    const std::vector<size_t> tied = FastestPooledWays(figures, ways);
+    const std::string over = "Over every texture edge";
+    if (tied.empty()) {
+        return over + ", no way of copying was measured beside glCopyTexImage2D.";
+    }
+    const std::vector<Figure> pooled = PooledRatios(figures, ways);
+    const auto times = [&](size_t w) {
+        return WithInterval(pooled[w].interval, 2) + " times glCopyTexImage2D's frame rate";
+    };
+    const size_t first = tied[0];
+    if (!pooled[first].interval.sure) {
+        return first == 0
+                   ? over + ", glCopyTexImage2D itself read the fastest."
+                   : over + ", " + ways[first].variant + " read the fastest: " + times(first) + ".";
+    }
+    if (tied.size() == 1 && first == 0) {
+        return over + ", the program's own way, glCopyTexImage2D, was the fastest on this " +
+               "machine beyond this run's noise.";
+    }
+    if (tied.size() == 1) {
+        return over + ", the fastest way on this machine was " + ways[first].variant + ", " +
+               ways[first].how + ": " + times(first) + ".";
+    }
+    std::string sentence =
+        over + ", the ways tied for fastest, the same within this run's noise, were ";
+    for (size_t i = 0; i < tied.size(); ++i) {
+        sentence += (i == 0 ? "" : i + 1 == tied.size() ? " and " : ", ") + ways[tied[i]].variant;
+    }
+    sentence += ", at";
+    for (size_t i = 0; i < tied.size(); ++i) {
+        sentence += (i == 0                 ? " "
+                     : i + 1 == tied.size() ? " and "
+                                            : ", ") +
+                    WithInterval(pooled[tied[i]].interval, 2);
+    }
+    return sentence + " times glCopyTexImage2D's frame rate (" +
+           NoiseText(pooled[first].interval, plusMinus) + " for " + ways[first].variant + ").";
+}
+
+bool AgainDiffers(const std::vector<Figure>& figures) {
+    const Figure* again = FindFigure(figures, "again_ratio", "reference-again", 0);
+    if (again == nullptr) {
+        return false;
+    }
+    const Verdict verdict = Judge(again->interval);
+    return verdict == Verdict::Higher || verdict == Verdict::Lower;
+}
+
+std::string AgainSentence(const std::vector<Figure>& figures) {
+    const Figure* again = FindFigure(figures, "again_ratio", "reference-again", 0);
+    if (again == nullptr) {
+        return "";
+    }
+    const std::string reads = "the reference against itself: " + WithInterval(again->interval, 3);
+    if (AgainDiffers(figures)) {
+        return "Warning: " + reads +
+               ", different, where it must be the same. The machine's load was uneven during "
+               "the run, and the verdicts are in doubt; run it again with other programs "
+               "closed. (At 95%, about one quiet run in twenty reads different by chance.)";
+    }
+    if (Judge(again->interval) == Verdict::Same) {
+        return "The run's check of itself, " + reads + ", the same, as it must be.";
+    }
+    return "The run's check of itself, " + reads + ".";
+}
+
+RunRecord RunOfRows(const std::vector<BenchRow>& rows) {
+    RunRecord run;
+    for (const BenchRow& row : rows) {
+        if (row.measure != "run") {
+            continue;
+        }
+        const int whole = static_cast<int>(row.value);
+        if (row.variant == "rounds") {
+            run.rounds = whole;
+        } else if (row.variant == "seconds") {
+            run.seconds = row.value;
+        } else if (row.variant == "budget_seconds") {
+            run.budgetSeconds = row.value;
+        } else if (row.variant == "fewest_rounds") {
+            run.fewestRounds = whole;
+        } else if (row.variant == "most_rounds") {
+            run.mostRounds = whole;
+        } else if (row.variant == "ended") {
+            run.ended = row.valueText;
+        } else if (row.variant == "quick") {
+            run.quick = whole != 0;
+        }
+    }
+    return run;
 }

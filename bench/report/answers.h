@@ -1,11 +1,13 @@
 // The answers the frame benchmark gives in words, from its figures and by the verdict rule:
-// which way of copying is fastest at an edge, or which ways are tied for it, and the figures
-// with their intervals as a sentence shows them. The console and the page say the same.
+// which way of copying is fastest over the edges and at one edge, or which ways are tied for it,
+// the run's check of itself, and the figures with their intervals as a sentence shows them. The
+// console and the page say the same.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "bench/measure/run_record.h"
 #include "bench/report/round_figures.h"
 
 struct WayWords {
@@ -17,8 +19,8 @@ struct WayWords {
 std::string WithInterval(const Interval& interval, int decimals);
 
 // The ways at the edge whose frame rate no other way's beats beyond the noise: the fastest by
-// its median, then every way not slower than it by the verdict rule. Indexes into ways, the
-// fastest first; empty when the edge has no figures.
+// its median, then every way the same as it by the verdict rule (none where there are too few
+// rounds to judge). Indexes into ways, the fastest first; empty when the edge has no figures.
 std::vector<size_t> FastestWays(const std::vector<Figure>& figures,
                                 const std::vector<WayWords>& ways, int edge);
 
@@ -26,3 +28,20 @@ std::vector<size_t> FastestWays(const std::vector<Figure>& figures,
 std::string FastestWaySentence(const std::vector<Figure>& figures,
                                const std::vector<WayWords>& ways, int edge,
                                const char* plusMinus = "+-");
+
+// The same over every edge, from each way's ratio to glCopyTexImage2D drawn beside it, pooled
+// over the edges (way_fps_ratio at edge 0): the answer the run gives on the ways.
+std::vector<size_t> FastestPooledWays(const std::vector<Figure>& figures,
+                                      const std::vector<WayWords>& ways);
+std::string FastestPooledSentence(const std::vector<Figure>& figures,
+                                  const std::vector<WayWords>& ways, const char* plusMinus = "+-");
+
+// Whether the reference against itself (again_ratio) reads different beyond the noise.
+bool AgainDiffers(const std::vector<Figure>& figures);
+// "The reference against itself: 1.003 [0.991-1.015], the same, as it must be.", or where it
+// reads different, the warning that the machine's load was uneven and the verdicts are in doubt;
+// empty without the figure.
+std::string AgainSentence(const std::vector<Figure>& figures);
+
+// The run's record as its CSV rows give it.
+RunRecord RunOfRows(const std::vector<BenchRow>& rows);

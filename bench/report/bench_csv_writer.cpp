@@ -14,7 +14,7 @@ namespace {
 
 // What the variant draws, in a line.
 std::string VariantWords(Variant v) {
-    if (v < empty) {
+    if (IsKind(v)) {
         return std::string(IsProgram(v) ? "the program's own scene and frame code, "
                                         : "the same GL work written out plainly, ") +
                kinds[v / 2].words;
@@ -78,12 +78,24 @@ void DescribeDisplayWait(const Results& r, std::vector<BenchRow>* rows) {
     }
 }
 
+// How the rounds went: their count and time, what they aimed for, and why they ended.
+void DescribeRounds(const RunRecord& run, std::vector<BenchRow>* rows) {
+    rows->push_back(NumberRow("run", "rounds", 0, 0, 1, run.rounds, 0));
+    rows->push_back(NumberRow("run", "seconds", 0, 0, 1, run.seconds, 1));
+    rows->push_back(NumberRow("run", "budget_seconds", 0, 0, 1, run.budgetSeconds, 0));
+    rows->push_back(NumberRow("run", "fewest_rounds", 0, 0, 1, run.fewestRounds, 0));
+    rows->push_back(NumberRow("run", "most_rounds", 0, 0, 1, run.mostRounds, 0));
+    rows->push_back(TextRow("run", "ended", run.ended));
+    rows->push_back(NumberRow("run", "quick", 0, 0, 1, run.quick ? 1 : 0, 0));
+}
+
 } // namespace
 
 bool WriteCsv(const Results& r, const MachineDescription& machine, FILE* out) {
     std::vector<BenchRow> rows;
     DescribeRun(r, machine, &rows);
     DescribeDisplayWait(r, &rows);
+    DescribeRounds(r.run, &rows);
     for (const bool ofProgram : {true, false}) {
         const Allocations a = AllocationsOf(r, ofProgram);
         const char* name = ofProgram ? "program" : "reference";

@@ -14,6 +14,8 @@ namespace {
 constexpr size_t consoleWidth = 79; // a Windows console is 80 wide and wraps at the 80th
 constexpr int defaultEdgeIndex = 8; // the program starts at an edge of 256
 
+FILE* out = stdout; // where the tables go
+
 // Prints prefix and text, wrapped at spaces within the console's width, each further line
 // indented as far as the prefix reaches.
 void Wrapped(const std::string& prefix, const std::string& text) {
@@ -27,14 +29,14 @@ void Wrapped(const std::string& prefix, const std::string& text) {
         const std::string word = text.substr(start, end - start);
         const bool first = line.size() == prefix.size();
         if (!first && line.size() + 1 + word.size() > consoleWidth) {
-            printf("%s\n", line.c_str());
+            fprintf(out, "%s\n", line.c_str());
             line = std::string(prefix.size(), ' ') + word;
         } else {
             line += (first ? "" : " ") + word;
         }
         start = end + 1;
     }
-    printf("%s\n", line.c_str());
+    fprintf(out, "%s\n", line.c_str());
 }
 
 // A sentence of plain words, formatted like printf and wrapped.
@@ -62,8 +64,8 @@ std::vector<WayWords> WaysInWords() {
 }
 
 // The figure's median, or 0 where it was not measured.
-double MedianOf(const std::vector<Figure>& figures, const char* measure, const std::string& variant,
-                int edge) {
+double EstimateOf(const std::vector<Figure>& figures, const char* measure,
+                  const std::string& variant, int edge) {
     const Figure* f = FindFigure(figures, measure, variant, edge);
     return f == nullptr ? 0.0 : f->interval.median;
 }
@@ -102,8 +104,8 @@ std::string CellOf(const std::vector<Figure>& figures, const char* measure,
 int WorstKind(const std::vector<Figure>& figures) {
     int worst = 0;
     for (int k = 1; k < kindCount; ++k) {
-        if (MedianOf(figures, "kind_ratio", kinds[k].name, 0) <
-            MedianOf(figures, "kind_ratio", kinds[worst].name, 0)) {
+        if (EstimateOf(figures, "kind_ratio", kinds[k].name, 0) <
+            EstimateOf(figures, "kind_ratio", kinds[worst].name, 0)) {
             worst = k;
         }
     }
@@ -130,23 +132,24 @@ const char spreadWords[] =
 // One row per edge, one column per way of copying, each with its +-%; "-" for a way skipped.
 void WayTable(const std::vector<Figure>& figures, bool alone, const char* measure,
               const char* format) {
-    printf("%5s", "edge");
+    fprintf(out, "%5s", "edge");
     for (const CopyWayName& way : copyWayNames) {
-        printf(" %11s", way.name);
+        fprintf(out, " %11s", way.name);
     }
-    printf("\n%5s", "");
+    fprintf(out, "\n%5s", "");
     for (int w = 0; w < copyWayCount; ++w) {
-        printf(" %6s %4s", measure[0] == 'f' ? "fps" : "ms", "+-%");
+        fprintf(out, " %6s %4s", measure[0] == 'f' ? "fps" : "ms", "+-%");
     }
-    printf("\n");
+    fprintf(out, "\n");
     for (int e = 0; e < edgeCount; ++e) {
-        printf("%5d", 1 << e);
+        fprintf(out, "%5d", 1 << e);
         for (int w = 0; w < copyWayCount; ++w) {
-            printf("%s", CellOf(figures, measure, VariantName(CopyVariant(WayAt(w), alone)), 1 << e,
-                                format)
-                             .c_str());
+            fprintf(
+                out, "%s",
+                CellOf(figures, measure, VariantName(CopyVariant(WayAt(w), alone)), 1 << e, format)
+                    .c_str());
         }
-        printf("\n");
+        fprintf(out, "\n");
     }
 }
 
@@ -156,23 +159,23 @@ void PrintPlainFrame(const std::vector<Figure>& f) {
         "the program is faster. The empty frame only clears and swaps: no frame can be "
         "faster. edge: the side of the copied square in pixels. Medians over the rounds.");
     Say("%s", spreadWords);
-    printf("%5s %11s %11s %11s %11s\n", "edge", "program", "reference", "ratio", "empty");
-    printf("%5s %6s %4s %6s %4s %6s %4s %6s %4s\n", "", "fps", "+-%", "fps", "+-%", "", "+-%",
-           "fps", "+-%");
+    fprintf(out, "%5s %11s %11s %11s %11s\n", "edge", "program", "reference", "ratio", "empty");
+    fprintf(out, "%5s %6s %4s %6s %4s %6s %4s %6s %4s\n", "", "fps", "+-%", "fps", "+-%", "", "+-%",
+            "fps", "+-%");
     for (int e = 0; e < edgeCount; ++e) {
-        printf("%5d%s%s%s%s\n", 1 << e, CellOf(f, "fps", "program", 1 << e, "%.1f").c_str(),
-               CellOf(f, "fps", "reference", 1 << e, "%.1f").c_str(),
-               CellOf(f, "fps_ratio", "program", 1 << e, "%.3f").c_str(),
-               CellOf(f, "fps", "empty", 1 << e, "%.0f").c_str());
+        fprintf(out, "%5d%s%s%s%s\n", 1 << e, CellOf(f, "fps", "program", 1 << e, "%.1f").c_str(),
+                CellOf(f, "fps", "reference", 1 << e, "%.1f").c_str(),
+                CellOf(f, "fps_ratio", "program", 1 << e, "%.3f").c_str(),
+                CellOf(f, "fps", "empty", 1 << e, "%.0f").c_str());
     }
     Say("\nThe time each says its copy of the picture into the texture took, in "
         "milliseconds, lower is faster; a copy ratio near 1 means both time the same work.");
-    printf("%5s %11s %11s %11s\n", "edge", "program", "reference", "ratio");
-    printf("%5s %6s %4s %6s %4s %6s %4s\n", "", "ms", "+-%", "ms", "+-%", "", "+-%");
+    fprintf(out, "%5s %11s %11s %11s\n", "edge", "program", "reference", "ratio");
+    fprintf(out, "%5s %6s %4s %6s %4s %6s %4s\n", "", "ms", "+-%", "ms", "+-%", "", "+-%");
     for (int e = 0; e < edgeCount; ++e) {
-        printf("%5d%s%s%s\n", 1 << e, CellOf(f, "copy_ms", "program", 1 << e, "%.3f").c_str(),
-               CellOf(f, "copy_ms", "reference", 1 << e, "%.3f").c_str(),
-               CellOf(f, "copy_ratio", "program", 1 << e, "%.3f").c_str());
+        fprintf(out, "%5d%s%s%s\n", 1 << e, CellOf(f, "copy_ms", "program", 1 << e, "%.3f").c_str(),
+                CellOf(f, "copy_ms", "reference", 1 << e, "%.3f").c_str(),
+                CellOf(f, "copy_ratio", "program", 1 << e, "%.3f").c_str());
     }
 }
 
@@ -183,6 +186,30 @@ void PrintWays(const Results& r, const std::vector<Figure>& f) {
         "framebuffer object; blit glBlitFramebuffer; readpixels glReadPixels and "
         "glTexSubImage2D; pbo the same through a pixel buffer object.");
     WayTable(f, false, "fps", "%.1f");
+    Say("\nEach way's frame rate over glCopyTexImage2D's, round by round against a block of "
+        "glCopyTexImage2D drawn just before or after it, so that the machine's load cancels: "
+        "above 1 the way is faster. The last row pools the edges: in each round the median "
+        "over the edges. Estimates and intervals by Hodges-Lehmann on the rounds' ratios.");
+    fprintf(out, "%5s", "edge");
+    for (int w = 1; w < copyWayCount; ++w) {
+        fprintf(out, " %11s", copyWayNames[w].name);
+    }
+    fprintf(out, "\n%5s", "");
+    for (int w = 1; w < copyWayCount; ++w) {
+        fprintf(out, " %6s %4s", "ratio", "+-%");
+    }
+    fprintf(out, "\n");
+    for (int e = 0; e <= edgeCount; ++e) {
+        const int edge = e < edgeCount ? 1 << e : 0; // 0: pooled over the edges
+        fprintf(out, "%5s", e < edgeCount ? std::to_string(edge).c_str() : "all");
+        for (int w = 1; w < copyWayCount; ++w) {
+            fprintf(
+                out, "%s",
+                CellOf(f, "way_fps_ratio", VariantName(CopyVariant(WayAt(w), false)), edge, "%.3f")
+                    .c_str());
+        }
+        fprintf(out, "\n");
+    }
     Say("\nHow long each way's copy took as the program times it (it also waits for the "
         "globe to be drawn), in milliseconds, lower is faster. The framebuffer way has no "
         "copy: its time is the switch back to the window. Its frames gain twice: no copy, and "
@@ -209,18 +236,19 @@ void PrintKinds(const std::vector<Figure>& f) {
         "frames per second, higher is faster; ratio is program over reference, above 1 means "
         "the program is faster; worst edge is that ratio at the texture edge where it is "
         "lowest; of plain is the program's rate over its own plain frame's. In each round the "
-        "median over the 10 texture edges, then the median over the rounds.");
-    printf("%-12s %11s %11s %11s %11s %11s\n", "kind", "program", "reference", "ratio",
-           "worst edge", "of plain");
-    printf("%-12s %6s %4s %6s %4s %6s %4s %6s %4s %6s %4s\n", "", "fps", "+-%", "fps", "+-%", "",
-           "+-%", "", "+-%", "", "+-%");
+        "median over the 10 texture edges, then over the rounds the median, or for ratio and "
+        "worst edge the Hodges-Lehmann estimate.");
+    fprintf(out, "%-12s %11s %11s %11s %11s %11s\n", "kind", "program", "reference", "ratio",
+            "worst edge", "of plain");
+    fprintf(out, "%-12s %6s %4s %6s %4s %6s %4s %6s %4s %6s %4s\n", "", "fps", "+-%", "fps", "+-%",
+            "", "+-%", "", "+-%", "", "+-%");
     for (const FrameKind& kind : kinds) {
-        printf("%-12s%s%s%s%s%s\n", kind.name,
-               CellOf(f, "kind_program_fps", kind.name, 0, "%.1f").c_str(),
-               CellOf(f, "kind_reference_fps", kind.name, 0, "%.1f").c_str(),
-               CellOf(f, "kind_ratio", kind.name, 0, "%.3f").c_str(),
-               CellOf(f, "kind_worst_edge_ratio", kind.name, 0, "%.3f").c_str(),
-               CellOf(f, "kind_of_plain", kind.name, 0, "%.3f").c_str());
+        fprintf(out, "%-12s%s%s%s%s%s\n", kind.name,
+                CellOf(f, "kind_program_fps", kind.name, 0, "%.1f").c_str(),
+                CellOf(f, "kind_reference_fps", kind.name, 0, "%.1f").c_str(),
+                CellOf(f, "kind_ratio", kind.name, 0, "%.3f").c_str(),
+                CellOf(f, "kind_worst_edge_ratio", kind.name, 0, "%.3f").c_str(),
+                CellOf(f, "kind_of_plain", kind.name, 0, "%.3f").c_str());
     }
     const Figure* rows = FindFigure(f, "rows_ms", "reference", 0);
     if (rows != nullptr) {
@@ -231,40 +259,41 @@ void PrintKinds(const std::vector<Figure>& f) {
 }
 
 void PrintStartAndHeap(const Results& r) {
-    const double startProgram = Median(r.startUps.program);
-    const double startReference = Median(r.startUps.reference);
-    const double rebuildProgram = Median(r.rebuilds.program);
-    const double rebuildReference = Median(r.rebuilds.reference);
+    const double startProgram = MedianOf(r.startUps.program);
+    const double startReference = MedianOf(r.startUps.reference);
+    const double rebuildProgram = MedianOf(r.rebuilds.program);
+    const double rebuildReference = MedianOf(r.rebuilds.reference);
     Say("\nHow long it takes until the first picture is shown, in milliseconds, lower is "
         "faster: from starting the process, and after F1 rebuilds the window. A ratio below 1 "
         "means the program is faster. Medians of a few runs each, too few for an interval.");
-    printf("%-28s %9s %9s %7s\n", "ms", "program", "reference", "ratio");
-    printf("%-28s %9.1f %9.1f %7.3f\n", "process start to first swap", startProgram, startReference,
-           startProgram / startReference);
-    printf("%-28s %9.1f %9.1f %7.3f\n", "F1 rebuild to first swap", rebuildProgram,
-           rebuildReference, rebuildProgram / rebuildReference);
+    fprintf(out, "%-28s %9s %9s %7s\n", "ms", "program", "reference", "ratio");
+    fprintf(out, "%-28s %9.1f %9.1f %7.3f\n", "process start to first swap", startProgram,
+            startReference, startProgram / startReference);
+    fprintf(out, "%-28s %9.1f %9.1f %7.3f\n", "F1 rebuild to first swap", rebuildProgram,
+            rebuildReference, rebuildProgram / rebuildReference);
     const Allocations ofProgram = AllocationsOf(r, true);
     const Allocations ofReference = AllocationsOf(r, false);
     Say("\nHow often a frame asks the system for memory (heap allocations per frame, every "
         "kind, over %llu frames each); 0 is best.",
         static_cast<unsigned long long>(ofProgram.frames));
-    printf("  operator new:                program %.4f, reference %.4f\n",
-           PerFrame(ofProgram.newCalls, ofProgram.frames),
-           PerFrame(ofReference.newCalls, ofReference.frames));
+    fprintf(out, "  operator new:                program %.4f, reference %.4f\n",
+            PerFrame(ofProgram.newCalls, ofProgram.frames),
+            PerFrame(ofReference.newCalls, ofReference.frames));
     if (CAllocationsCounted()) {
-        printf("  malloc, calloc and realloc:  program %.4f, reference %.4f\n",
-               PerFrame(ofProgram.cCalls, ofProgram.frames),
-               PerFrame(ofReference.cCalls, ofReference.frames));
-        printf("  (%llu while the program's window opened)\n",
-               static_cast<unsigned long long>(r.openingCCalls));
+        fprintf(out, "  malloc, calloc and realloc:  program %.4f, reference %.4f\n",
+                PerFrame(ofProgram.cCalls, ofProgram.frames),
+                PerFrame(ofReference.cCalls, ofReference.frames));
+        fprintf(out, "  (%llu while the program's window opened)\n",
+                static_cast<unsigned long long>(r.openingCCalls));
     } else {
-        printf("  malloc, calloc and realloc:  not counted in this build\n");
+        fprintf(out, "  malloc, calloc and realloc:  not counted in this build\n");
     }
 }
 
 } // namespace
 
-void PrintDisplayWait(const DisplayWait& wait) {
+void PrintDisplayWait(const DisplayWait& wait, FILE* to) {
+    out = to;
     Wrapped("waits for the display: ", DisplayWaitWords(wait));
 }
 
@@ -275,7 +304,8 @@ void PrintWhatIsMeasured(const Results& r, int frames, bool quick) {
     Item("program", "the program's own scene and frame code, drawing as vellicor.exe draws");
     Item("reference", "the same GL work written out plainly: the yardstick the program is "
                       "held to");
-    Item("empty", PeerWords(empty));
+    Item("reference-again", PeerWords(referenceAgain));
+    Item("empty", PeerWords(emptyFrame));
     Item("no rows", PeerWords(noRows));
     Say("Ways of bringing the globe's picture into the cube's texture, each drawn by the "
         "reference:");
@@ -289,6 +319,10 @@ void PrintWhatIsMeasured(const Results& r, int frames, bool quick) {
     for (const FrameKind& kind : kinds) {
         Item(kind.name, kind.words);
     }
+    Say("Each way is drawn beside a block of glCopyTexImage2D of its own, and the program "
+        "beside the reference, so that every ratio is of two blocks drawn one after the other. "
+        "The empty frame, the reference without its rows and the ...-finish variants are drawn "
+        "in the first round and every other round after it.");
     SayWaysNotTimed(r);
     if (r.cardClockMissing != nullptr) {
         Say("The copy on the card's own clock is not measured: %s.", r.cardClockMissing);
@@ -299,16 +333,21 @@ void PrintWhatIsMeasured(const Results& r, int frames, bool quick) {
     }
 }
 
-void PrintTables(const Results& r) {
+void PrintTables(const Results& r, FILE* to) {
+    out = to;
     const std::vector<Figure> f = RunFigures(r);
     PrintPlainFrame(f);
     PrintWays(r, f);
     PrintKinds(f);
     PrintStartAndHeap(r);
-    printf("\n");
+    fprintf(out, "\n");
     const Variant capped = CappedVariant(r);
     if (capped >= 0) {
         Say("%s", CapWarning(VariantName(capped), CapRefreshHz(r.displayWait)).c_str());
+    }
+    const std::string again = AgainSentence(f);
+    if (AgainDiffers(f)) {
+        Say("%s", again.c_str());
     }
     const int worst = WorstKind(f);
     const Figure* kindRatio = FindFigure(f, "kind_ratio", kinds[worst].name, 0);
@@ -317,10 +356,23 @@ void PrintTables(const Results& r) {
         Say("program / plain reference frame rate: %s (%s), copy time: %s",
             WithInterval(kindRatio->interval, 3).c_str(), kinds[worst].name,
             WithInterval(copyRatio->interval, 3).c_str());
-        Say("(in each round the median over the texture edges, then the median over the rounds "
-            "with its 95%% interval: the program's frame rate over the reference's for the kind "
-            "of frame where it does worst, and its copy time over the reference's)");
+        Say("(in each round the median over the texture edges, then the Hodges-Lehmann "
+            "estimate over the rounds with its 95%% interval: the program's frame rate over the "
+            "reference's for the kind of frame where it does worst, and its copy time over the "
+            "reference's)");
     }
+    if (!again.empty() && !AgainDiffers(f)) {
+        Say("%s", again.c_str());
+    }
+    Say("%s", FastestPooledSentence(f, WaysInWords()).c_str());
     Say("%s", FastestWaySentence(f, WaysInWords(), 1 << defaultEdgeIndex).c_str());
     Say("%s", HeadlineSentence(f).c_str());
+    const std::string advice = BudgetAdvice(f, r.run);
+    if (!advice.empty()) {
+        Say("%s", advice.c_str());
+    }
+    const std::string tooFew = TooFewSentence(r.run);
+    if (!tooFew.empty()) {
+        Say("%s", tooFew.c_str());
+    }
 }

@@ -12,6 +12,7 @@
 #include "bench/report/bench_csv.h"
 #include "bench/report/output_files.h"
 #include "bench/report/round_figures.h"
+#include "bench/report/stop_rule.h"
 #include "bench/report/svg_plot.h"
 
 namespace {
@@ -50,7 +51,8 @@ const MeasureWords measureWords[] = {
                     "queries): lower is faster"},
     {"fps_ratio", "The program's frame rate over the reference's, for each kind of frame: above 1 "
                   "the program is faster"},
-    {"way_fps_ratio", "Each way's frame rate over glCopyTexImage2D's: above 1 the way is faster"},
+    {"way_fps_ratio", "Each way's frame rate over glCopyTexImage2D's drawn beside it: above 1 the "
+                      "way is faster"},
     {"copy_ratio", "The program's copy time over the reference's: near 1 both time the same work"},
     {"kind_program_fps", "program, frames per second"},
     {"kind_reference_fps", "reference, frames per second"},
@@ -82,9 +84,11 @@ bool IsKindMeasure(const std::string& measure) {
     return measure.compare(0, 5, "kind_") == 0;
 }
 
-// The rows shown as lists or warnings of their own rather than in a table.
-bool IsListed(const std::string& measure) {
-    return measure == "skipped" || measure == "failed" || measure == "display_cap";
+// The rows shown as lists, warnings or tables of their own rather than in the tables by measure.
+bool IsListed(const BenchRow& row) {
+    return row.measure == "skipped" || row.measure == "failed" || row.measure == "display_cap" ||
+           row.measure == "run" || row.measure == "again_ratio" ||
+           (row.measure == "way_fps_ratio" && row.edge == 0);
 }
 
 // The items of a list of the rows of one measure, "variant: text".
@@ -106,6 +110,7 @@ struct Report {
     std::vector<std::pair<std::string, std::string>> names; // every variant and what it draws
     std::vector<WayWords> ways;                             // the ways of copying, in order
     std::vector<std::pair<std::string, std::string>> machine;
+    RunRecord run;
 
     std::string Machine(const std::string& key) const {
         for (const auto& m : machine) {
@@ -238,8 +243,8 @@ std::string Tables(const Report& report) {
     }
     // The rest: a row per measure, a column per variant.
     const auto other = [](const BenchRow& r) {
-        return r.edge == 0 && !IsKindMeasure(r.measure) && !IsListed(r.measure) &&
-               r.measure != "variant" && r.measure != "way";
+        return r.edge == 0 && !IsKindMeasure(r.measure) && !IsListed(r) && r.measure != "variant" &&
+               r.measure != "way";
     };
     const std::vector<std::string> measures = Distinct(
         rows, [](const BenchRow& r) { return r.measure; }, other);
@@ -279,20 +284,29 @@ std::string MachineTable(const MachineDescription& m, const Report& report) {
         html += "<tr><th>" + EscapeMarkup(line.first) + "</th><td>" + EscapeMarkup(line.second) +
                 "</td></tr>\n";
     }
-    return html + "</table>\n";
-}
-
-// The fewest rounds any frame rate rests on.
-size_t FewestRounds(const std::vector<Figure>& figures) {
-    size_t fewest = 0;
-    bool first = true;
-    for (const Figure& f : figures) {
-        if (f.measure == "fps") {
-            fewest = first ? f.rounds.size() : std::min(fewest, f.rounds.size());
-            first = false;
+    html += "</table>\n";
+    // The run's own rows as the CSV has them.
+    const std::pair<const char*, const char*> run[] = {
+        {"rounds", "rounds made"},
+        {"seconds", "seconds the rounds took"},
+        {"budget_seconds", "time budget in seconds (--seconds)"},
+        {"fewest_rounds", "fewest rounds before the intervals may end it"},
+        {"most_rounds", "most rounds (--rounds)"},
+        {"ended", "why the rounds ended (sure: every headline figure within \xC2\xB1"
+                  "2%)"},
+        {"quick", "a --quick run (1: yes)"}};
+    std::string runRows;
+    for (const auto& r : run) {
+        const BenchRow* row = report.Find("run", r.first, 0);
+        if (row != nullptr) {
+            runRows += "<tr><th>" + EscapeMarkup(r.second) + "</th><td>" +
+                       EscapeMarkup(row->valueText) + "</td></tr>\n";
         }
     }
-    return fewest;
+    if (!runRows.empty()) {
+        html += "<table id=\"run-table\">\n" + runRows + "</table>\n";
+    }
+    return html;
 }
 
 // The answer on how the program compares with the reference at the edge, in words.
@@ -344,6 +358,62 @@ std::string ProgramAnswer(const Report& report, int edge) {
     return text;
 }
 
+// What the run aimed for, the rounds it made and why they ended.
+std::string RunWords(const RunRecord& run) {
+    char text[512];
+    snprintf(text, sizeof text,
+             "The run aimed for every headline figure within \xC2\xB1%.0f%% on two rounds in a "
+             "row, after %d rounds at least, within %d rounds and %.0f seconds. It made %d %s in "
+             "%.0f seconds, and ",
+             surePercent, run.fewestRounds, run.mostRounds, run.budgetSeconds, run.rounds,
+             run.rounds == 1 ? "round" : "rounds", run.seconds);
+    std::string words = text;
+    if (run.ended == "sure") {
+        return words + "ended there.";
+    }
+    if (run.ended == "budget") {
+        return words + "ended because another round would have gone past the time budget.";
+    }
+    if (run.ended == "rounds") {
+        return words + "ended at the most rounds asked for.";
+    }
+    return words + "its end was not recorded.";
+}
+
+std::string Fixed4(double value) {
+    char text[32];
+    snprintf(text, sizeof text, "%.4f", value);
+    return text;
+}
+
+// The eleven headline figures and the run's check of itself, one row each.
+std::string HeadlineTable(const Report& report) {
+    std::string rows;
+    for (const Figure& f : report.figures) {
+        if (!IsHeadline(f) && f.measure != "again_ratio") {
+            continue;
+        }
+        const std::string what =
+            f.measure == "kind_ratio"    ? "the program over the reference, " + f.variant
+            : f.measure == "again_ratio" ? "the reference against itself (the run's check)"
+                                         : f.variant + " over glCopyTexImage2D";
+        rows +=
+            "<tr><th>" + EscapeMarkup(what) + "</th>" +
+            Cell(report, report.Find(f.measure, f.variant, 0)) + "<td>" +
+            (f.interval.sure ? EscapeMarkup(Fixed4(f.interval.low) + "-" + Fixed4(f.interval.high))
+                             : std::string("too few rounds")) +
+            "</td><td>" + (WithinSure(f) ? "yes" : "no") + "</td></tr>\n";
+    }
+    if (rows.empty()) {
+        return "";
+    }
+    return "<table id=\"headline-figures\">\n<caption>The headline figures, each over the "
+           "texture edges, and the run's check of itself</caption>\n<tr><th>figure</th>"
+           "<th>estimate</th><th>95% interval</th><th>within \xC2\xB1"
+           "2%</th></tr>\n" +
+           rows + "</table>\n";
+}
+
 std::string Answers(const Report& report, const MachineDescription& machine) {
     constexpr int defaultEdge = 256;
     std::string html = "<section id=\"answers\">\n<h2>The answers</h2>\n<ul>\n";
@@ -366,15 +436,29 @@ std::string Answers(const Report& report, const MachineDescription& machine) {
     if (!report.ways.empty()) {
         html +=
             "<li id=\"fastest-way\">" +
+            EscapeMarkup(FastestPooledSentence(report.figures, report.ways, "\xC2\xB1")) + " " +
             EscapeMarkup(FastestWaySentence(report.figures, report.ways, defaultEdge, "\xC2\xB1")) +
             "</li>\n";
     }
+    const std::string again = AgainSentence(report.figures);
+    if (!again.empty()) {
+        html += "<li id=\"again\">" + EscapeMarkup(again) + "</li>\n";
+    }
+    html += "<li id=\"headline\">" + EscapeMarkup(HeadlineSentence(report.figures));
+    const std::string advice = BudgetAdvice(report.figures, report.run);
+    if (!advice.empty()) {
+        html += " " + EscapeMarkup(advice);
+    }
+    html += "</li>\n<li id=\"run\">" + EscapeMarkup(RunWords(report.run)) + "</li>\n";
     html += "</ul>\n<p>How to read them: a round is one block of frames of each variant in "
-            "turn; a figure is the median over the rounds, and [low-high] its 95% interval, "
-            "taken from the rounds' own order (the same data always give the same interval). A "
-            "difference is called faster or slower only where the interval of the ratio, formed "
-            "round by round, leaves out 1; otherwise it is the same within this run's noise, "
-            "and \xC2\xB1 says how wide that noise is.</p>\n</section>\n";
+            "turn. A frame rate or a time is the median over the rounds, and [low-high] its 95% "
+            "interval, taken from the rounds' own order (the same data always give the same "
+            "interval). A ratio is formed in each round from two blocks drawn one after the "
+            "other, and given as the Hodges-Lehmann estimate of those ratios (the median of "
+            "every pairwise mean of their logarithms) with its signed-rank 95% interval. A "
+            "difference is called faster or slower only where the interval of the ratio leaves "
+            "out 1; otherwise it is the same within this run's noise, and \xC2\xB1 says how wide "
+            "that noise is.</p>\n</section>\n";
     return html;
 }
 
@@ -418,14 +502,19 @@ std::string Page(const Report& report, const std::string& csvNamed,
                     EscapeMarkup(CapWarning(r.variant, static_cast<int>(r.value))) + "</p>\n";
         }
     }
-    const size_t rounds = FewestRounds(report.figures);
-    if (rounds < 6) {
-        html += "<p class=\"note\">Each figure rests on only " + std::to_string(rounds) +
-                (rounds == 1 ? " round" : " rounds") +
-                ", too few for a 95% interval (a --quick run): the page shows that "
-                "everything runs, but its figures mean nothing.</p>\n";
+    const std::string tooFew = TooFewSentence(report.run);
+    if (report.run.quick) {
+        html += "<p class=\"note\" id=\"too-few\">A --quick run: " + EscapeMarkup(tooFew) +
+                " The page shows that everything runs, but its figures mean nothing.</p>\n";
+    } else if (!tooFew.empty()) {
+        html += "<p class=\"note\" id=\"too-few\">" + EscapeMarkup(tooFew) + "</p>\n";
+    }
+    if (AgainDiffers(report.figures)) {
+        html += "<p class=\"note\" id=\"again-differs\">" +
+                EscapeMarkup(AgainSentence(report.figures)) + "</p>\n";
     }
     html += Answers(report, machine);
+    html += HeadlineTable(report);
     html += NamesTable(report);
     html += Chart("Which way of copying is fastest?",
                   "Frames per second of the reference's plain frame with each way of bringing the "
@@ -524,6 +613,7 @@ bool ReportPageHtml(const std::string& csvPath, const std::string& csvNamed,
         }
     }
     report.figures = FiguresOfRows(rows);
+    report.run = RunOfRows(rows);
     report.kinds = Distinct(
         report.rows, [](const BenchRow& r) { return r.variant; },
         [](const BenchRow& r) { return IsKindMeasure(r.measure); });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -42,7 +43,72 @@ Interval Between(const std::vector<double>& sorted, size_t k) {
     return result;
 }
 
+// P(T <= t) for the signed-rank statistic of n values: the share of the 2^n sign patterns whose
+// ranks with a plus sign sum to t or less, counted by the sums they reach.
+double SignedRankAtMost(size_t n, size_t t) {
+    const size_t most = n * (n + 1) / 2;
+    std::vector<double> ways(most + 1, 0.0);
+    ways[0] = 1.0;
+    for (size_t rank = 1; rank <= n; ++rank) {
+        for (size_t sum = most; sum >= rank; --sum) {
+            ways[sum] += ways[sum - rank];
+        }
+    }
+    double atMost = 0.0;
+    for (size_t sum = 0; sum <= t && sum <= most; ++sum) {
+        atMost += ways[sum];
+    }
+    return atMost / std::pow(2.0, static_cast<double>(n));
+}
+
+constexpr size_t exactSignedRanks = 40; // beyond, the normal approximation is within a rank
+
 } // namespace
+
+size_t SignedRankLowerRank(size_t n) {
+    if (n <= exactSignedRanks) {
+        // Counted once for every n: a run asks for them after each round, for every figure.
+        static const std::vector<size_t> ranks = [] {
+            std::vector<size_t> k(exactSignedRanks + 1, 0);
+            for (size_t size = 1; size <= exactSignedRanks; ++size) {
+                while (k[size] < size * (size + 1) / 4 && SignedRankAtMost(size, k[size]) <= tail) {
+                    ++k[size];
+                }
+            }
+            return k;
+        }();
+        return ranks[n];
+    }
+    const double size = static_cast<double>(n);
+    const double mean = size * (size + 1.0) / 4.0;
+    const double spread = std::sqrt(size * (size + 1.0) * (2.0 * size + 1.0) / 24.0);
+    return static_cast<size_t>(std::floor(mean - normalQuantile * spread + 0.5));
+}
+
+Interval RatioInterval(const std::vector<double>& ratios) {
+    std::vector<double> logs;
+    for (const double r : ratios) {
+        if (r > 0.0) {
+            logs.push_back(std::log(r));
+        }
+    }
+    std::vector<double> walsh;
+    walsh.reserve(logs.size() * (logs.size() + 1) / 2);
+    for (size_t i = 0; i < logs.size(); ++i) {
+        for (size_t j = i; j < logs.size(); ++j) {
+            walsh.push_back(0.5 * (logs[i] + logs[j]));
+        }
+    }
+    std::sort(walsh.begin(), walsh.end());
+    Interval result = Between(walsh, SignedRankLowerRank(logs.size()));
+    result.samples = logs.size();
+    if (!walsh.empty()) {
+        result.median = std::exp(result.median);
+        result.low = std::exp(result.low);
+        result.high = std::exp(result.high);
+    }
+    return result;
+}
 
 size_t LowerRank(size_t n) {
     // P(B <= k - 1) <= tail; the sum grows with k, so walk up while it holds.
@@ -51,6 +117,11 @@ size_t LowerRank(size_t n) {
         ++k;
     }
     return k;
+}
+
+double MedianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : MedianOfSorted(values);
 }
 
 Interval MedianInterval(std::vector<double> samples) {
@@ -66,7 +137,7 @@ Interval PairedRatio(const std::vector<double>& numerator, const std::vector<dou
             ratios.push_back(numerator[i] / denominator[i]);
         }
     }
-    return MedianInterval(ratios);
+    return RatioInterval(ratios);
 }
 
 Interval ChangeBetweenRuns(const std::vector<double>& a, const std::vector<double>& b) {

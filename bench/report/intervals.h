@@ -1,14 +1,16 @@
-// Medians with their spread, as the frame benchmark reports every figure: a 95% interval taken
-// from the order statistics of the rounds (the same on every run of the same data, and true for
-// any distribution), ratios formed round by round from paired blocks, the change between two
-// runs, and the verdict that calls a difference only where its interval excludes 1.
+// Figures with their spread, as the frame benchmark reports them: for an absolute figure the
+// median with a 95% interval from the order statistics of the rounds (the same on every run of
+// the same data, and true for any distribution); for a ratio of two blocks drawn one after the
+// other, formed round by round, the Hodges-Lehmann estimate on the log scale with its
+// signed-rank interval; the change between two runs, and the verdict that calls a difference
+// only where its interval excludes 1.
 #pragma once
 
 #include <string>
 #include <vector>
 
 struct Interval {
-    double median = 0.0;
+    double median = 0.0; // the estimate: the median, or for a ratio its Hodges-Lehmann estimate
     double low = 0.0;
     double high = 0.0;
     // Whether there were enough samples for a 95% interval (six or more); with fewer, low and
@@ -17,6 +19,9 @@ struct Interval {
     size_t samples = 0;
 };
 
+// The middle value, or the mean of the two middle ones; 0 for none.
+double MedianOf(std::vector<double> values);
+
 // The median of the samples and the ranks k and n + 1 - k that hold it with at least 95%
 // confidence: k the largest rank with P(Binomial(n, 1/2) < k) <= 2.5%.
 Interval MedianInterval(std::vector<double> samples);
@@ -24,8 +29,20 @@ Interval MedianInterval(std::vector<double> samples);
 // The rank k of MedianInterval for n samples, 1-based; 0 when no pair of ranks reaches 95%.
 size_t LowerRank(size_t n);
 
-// The ratio numerator[i] / denominator[i] of each round, over the rounds both have, and its
-// median and interval. Rounds with a zero denominator are left out.
+// The rank k of RatioInterval for n rounds, 1-based: the k-th smallest and the k-th largest of
+// the n (n + 1) / 2 Walsh averages, k the largest rank with P(T < k) <= 2.5% for the signed-rank
+// statistic T (exact up to 40 rounds, its normal approximation beyond); 0 below six rounds.
+size_t SignedRankLowerRank(size_t n);
+
+// Per-round ratios of two blocks drawn one after the other. Their logarithms are symmetric about
+// the true log ratio (either block could have come first), so the estimate is the median of the
+// Walsh averages (every pairwise mean of two log ratios, each with itself too) and the interval
+// comes from the signed-rank ranks; both are given back as ratios. Ratios of 0 or below are
+// left out.
+Interval RatioInterval(const std::vector<double>& ratios);
+
+// The ratio numerator[i] / denominator[i] of each round, over the rounds both have, with
+// RatioInterval's estimate and interval. Rounds with a zero denominator are left out.
 Interval PairedRatio(const std::vector<double>& numerator, const std::vector<double>& denominator);
 
 // The fewest rounds each run needs for an interval of the change between them.

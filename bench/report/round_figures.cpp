@@ -6,76 +6,133 @@
 
 namespace {
 
-double Median(std::vector<double> values) {
-    return MedianInterval(std::move(values)).median;
-}
+// A figure's value in each round it has, with the round's number from 0.
+struct PerRound {
+    std::vector<double> values;
+    std::vector<int> rounds;
+};
 
-// Per round, the median over the edges of perEdge(edgeIndex, round); rounds that every edge has.
-template <typename PerEdge>
-std::vector<double> OverEdges(size_t edges, size_t rounds, PerEdge perEdge) {
-    std::vector<double> result;
-    for (size_t r = 0; r < rounds; ++r) {
+// Per round, the median over the edges of the per-edge figures; the rounds every edge has.
+PerRound OverEdges(const std::vector<PerRound>& perEdge) {
+    PerRound result;
+    if (perEdge.empty()) {
+        return result;
+    }
+    size_t rounds = perEdge[0].values.size();
+    for (const PerRound& edge : perEdge) {
+        rounds = std::min(rounds, edge.values.size());
+    }
+    for (size_t i = 0; i < rounds; ++i) {
         std::vector<double> values;
-        for (size_t e = 0; e < edges; ++e) {
-            values.push_back(perEdge(e, r));
+        for (const PerRound& edge : perEdge) {
+            values.push_back(edge.values[i]);
         }
-        result.push_back(Median(values));
+        result.values.push_back(MedianOf(values));
+        result.rounds.push_back(perEdge[0].rounds[i]);
     }
     return result;
 }
 
-std::vector<double> Reciprocal(const std::vector<double>& ms) {
-    std::vector<double> fps;
-    for (const double m : ms) {
-        fps.push_back(m > 0.0 ? 1000.0 / m : 0.0);
+// combine(a, b) in each round both have.
+template <typename Combine> PerRound Paired(const PerRound& a, const PerRound& b, Combine combine) {
+    PerRound result;
+    size_t j = 0;
+    for (size_t i = 0; i < a.values.size(); ++i) {
+        while (j < b.values.size() && b.rounds[j] < a.rounds[i]) {
+            ++j;
+        }
+        if (j < b.values.size() && b.rounds[j] == a.rounds[i]) {
+            result.values.push_back(combine(a.values[i], b.values[j]));
+            result.rounds.push_back(a.rounds[i]);
+        }
     }
-    return fps;
+    return result;
 }
 
-std::vector<double> RoundRatios(const std::vector<double>& a, const std::vector<double>& b) {
-    std::vector<double> ratios;
-    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
-        ratios.push_back(b[i] != 0.0 ? a[i] / b[i] : 0.0);
-    }
-    return ratios;
+PerRound Ratios(const PerRound& a, const PerRound& b) {
+    return Paired(a, b, [](double x, double y) { return y != 0.0 ? x / y : 0.0; });
 }
 
 // The round figures of every variant at every edge.
 struct Rounds {
-    std::vector<std::vector<std::vector<double>>> fps;    // [variant][edge][round]
-    std::vector<std::vector<std::vector<double>>> copyMs; // [variant][edge][round]
+    std::vector<std::vector<PerRound>> fps;    // [variant][edge]
+    std::vector<std::vector<PerRound>> copyMs; // [variant][edge]
+    std::vector<std::vector<PerRound>> frameMs;
     size_t edges = 0;
-    size_t rounds = 0; // the fewest any measured variant has
 
-    Rounds(const RoundInput& input) : edges(input.edges.size()) {
-        bool first = true;
+    explicit Rounds(const RoundInput& input) : edges(input.edges.size()) {
         for (const RoundInput::Variant& v : input.variants) {
             fps.emplace_back();
             copyMs.emplace_back();
+            frameMs.emplace_back();
             for (size_t e = 0; e < edges; ++e) {
-                fps.back().push_back(Reciprocal(BlockMedians(v.frameMs[e], input.blockFrames)));
-                copyMs.back().push_back(BlockMedians(v.copyMs[e], input.blockFrames));
-                if (!fps.back().back().empty()) {
-                    rounds = first ? fps.back().back().size()
-                                   : std::min(rounds, fps.back().back().size());
-                    first = false;
+                PerRound frames;
+                frames.values = BlockMedians(v.frameMs[e], input.blockFrames);
+                for (size_t i = 0; i < frames.values.size(); ++i) {
+                    frames.rounds.push_back(i < v.rounds.size() ? v.rounds[i]
+                                                                : static_cast<int>(i));
                 }
+                PerRound perSecond = frames;
+                for (double& value : perSecond.values) {
+                    value = value > 0.0 ? 1000.0 / value : 0.0;
+                }
+                PerRound copies;
+                copies.values = BlockMedians(v.copyMs[e], input.blockFrames);
+                copies.rounds = frames.rounds;
+                copies.rounds.resize(copies.values.size());
+                frameMs.back().push_back(frames);
+                fps.back().push_back(perSecond);
+                copyMs.back().push_back(copies);
             }
         }
     }
-    bool Measured(int v) const { return edges > 0 && !fps[static_cast<size_t>(v)][0].empty(); }
-    double Fps(int v, size_t e, size_t r) const { return fps[static_cast<size_t>(v)][e][r]; }
+    bool Measured(int v) const {
+        return v >= 0 && edges > 0 && !fps[static_cast<size_t>(v)][0].values.empty();
+    }
+    // f(e) for every edge.
+    template <typename PerEdge> std::vector<PerRound> EachEdge(PerEdge f) const {
+        std::vector<PerRound> result;
+        for (size_t e = 0; e < edges; ++e) {
+            result.push_back(f(e));
+        }
+        return result;
+    }
 };
 
+// The figure of the rounds, each numbered where they are not simply 1, 2, 3, ...
+Figure FigureOf(const std::string& measure, const std::string& variant, int edge,
+                const PerRound& rounds, int decimals) {
+    Figure f = MakeFigure(measure, variant, edge, rounds.values, decimals);
+    for (size_t i = 0; i < rounds.rounds.size(); ++i) {
+        if (rounds.rounds[i] != static_cast<int>(i)) {
+            for (const int r : rounds.rounds) {
+                f.roundNumbers.push_back(r + 1);
+            }
+            break;
+        }
+    }
+    return f;
+}
+
 } // namespace
+
+bool IsPairedRatio(const std::string& measure) {
+    return measure == "fps_ratio" || measure == "way_fps_ratio" || measure == "copy_ratio" ||
+           measure == "kind_ratio" || measure == "kind_worst_edge_ratio" ||
+           measure == "again_ratio";
+}
+
+Interval IntervalOf(const std::string& measure, const std::vector<double>& rounds) {
+    return IsPairedRatio(measure) ? RatioInterval(rounds) : MedianInterval(rounds);
+}
 
 std::vector<double> BlockMedians(const std::vector<double>& samples, size_t blockFrames) {
     std::vector<double> medians;
     const size_t size = std::max<size_t>(blockFrames, 1);
     for (size_t start = 0; start < samples.size(); start += size) {
         const size_t end = std::min(samples.size(), start + size);
-        medians.push_back(Median(std::vector<double>(samples.begin() + static_cast<long>(start),
-                                                     samples.begin() + static_cast<long>(end))));
+        medians.push_back(MedianOf(std::vector<double>(samples.begin() + static_cast<long>(start),
+                                                       samples.begin() + static_cast<long>(end))));
     }
     return medians;
 }
@@ -86,7 +143,7 @@ Figure MakeFigure(const std::string& measure, const std::string& variant, int ed
     f.measure = measure;
     f.variant = variant;
     f.edge = edge;
-    f.interval = MedianInterval(rounds);
+    f.interval = IntervalOf(measure, rounds);
     f.rounds = std::move(rounds);
     f.decimals = decimals;
     return f;
@@ -96,105 +153,107 @@ std::vector<Figure> RoundFigures(const RoundInput& input) {
     const Rounds r(input);
     std::vector<Figure> figures;
     const auto add = [&](Figure f) { figures.push_back(std::move(f)); };
+    const auto name = [&](int v) { return input.variants[static_cast<size_t>(v)].name; };
+    const auto edge = [&](size_t e) { return input.edges[e]; };
     for (size_t v = 0; v < input.variants.size(); ++v) {
         const RoundInput::Variant& variant = input.variants[v];
-        for (size_t e = 0; e < r.edges; ++e) {
-            if (r.fps[v][e].empty()) {
+        for (size_t e = 0; e < r.edges && variant.ownFigures; ++e) {
+            if (r.fps[v][e].values.empty()) {
                 continue;
             }
-            Figure frameMs = MakeFigure("frame_ms", variant.name, input.edges[e],
-                                        BlockMedians(variant.frameMs[e], input.blockFrames), 4);
+            Figure frameMs = FigureOf("frame_ms", variant.name, edge(e), r.frameMs[v][e], 4);
             frameMs.roundRows = false; // the fps rows' reciprocals
             add(frameMs);
-            add(MakeFigure("fps", variant.name, input.edges[e], r.fps[v][e], 2));
+            add(FigureOf("fps", variant.name, edge(e), r.fps[v][e], 2));
             if (variant.copies) {
-                add(MakeFigure("copy_ms", variant.name, input.edges[e], r.copyMs[v][e], 4));
+                add(FigureOf("copy_ms", variant.name, edge(e), r.copyMs[v][e], 4));
             }
             if (e < variant.gpuMs.size() && !variant.gpuMs[e].empty()) {
-                add(MakeFigure("gpu_copy_ms", variant.name, input.edges[e],
+                add(MakeFigure("gpu_copy_ms", variant.name, edge(e),
                                BlockMedians(variant.gpuMs[e], input.blockFrames), 4));
             }
         }
     }
-    const auto edge = [&](size_t e) { return input.edges[e]; };
+    const auto fpsRatios = [&](int a, int b) {
+        return r.EachEdge([&](size_t e) {
+            return Ratios(r.fps[static_cast<size_t>(a)][e], r.fps[static_cast<size_t>(b)][e]);
+        });
+    };
     for (const RoundInput::Kind& kind : input.kinds) {
         if (!r.Measured(kind.program) || !r.Measured(kind.reference)) {
             continue;
         }
-        const std::string& name = input.variants[static_cast<size_t>(kind.program)].name;
+        const std::vector<PerRound> ratios = fpsRatios(kind.program, kind.reference);
         for (size_t e = 0; e < r.edges; ++e) {
-            add(MakeFigure("fps_ratio", name, edge(e),
-                           RoundRatios(r.fps[static_cast<size_t>(kind.program)][e],
-                                       r.fps[static_cast<size_t>(kind.reference)][e]),
-                           4));
+            add(FigureOf("fps_ratio", name(kind.program), edge(e), ratios[e], 4));
         }
     }
-    if (!input.kinds.empty() && r.Measured(input.kinds[0].program)) {
+    if (!input.kinds.empty() && r.Measured(input.kinds[0].program) &&
+        r.Measured(input.kinds[0].reference)) {
         const size_t p = static_cast<size_t>(input.kinds[0].program);
         const size_t q = static_cast<size_t>(input.kinds[0].reference);
-        std::vector<std::vector<double>> ratios;
+        const std::vector<PerRound> ratios =
+            r.EachEdge([&](size_t e) { return Ratios(r.copyMs[p][e], r.copyMs[q][e]); });
         for (size_t e = 0; e < r.edges; ++e) {
-            ratios.push_back(RoundRatios(r.copyMs[p][e], r.copyMs[q][e]));
-            add(MakeFigure("copy_ratio", input.variants[p].name, edge(e), ratios.back(), 4));
+            add(FigureOf("copy_ratio", input.variants[p].name, edge(e), ratios[e], 4));
         }
-        add(MakeFigure(
-            "copy_ratio", input.variants[p].name, 0,
-            OverEdges(r.edges, r.rounds, [&](size_t e, size_t i) { return ratios[e][i]; }), 4));
+        add(FigureOf("copy_ratio", input.variants[p].name, 0, OverEdges(ratios), 4));
     }
-    if (!input.ways.empty() && r.Measured(input.ways[0])) {
-        const size_t own = static_cast<size_t>(input.ways[0]);
-        for (size_t w = 1; w < input.ways.size(); ++w) {
-            const size_t way = static_cast<size_t>(input.ways[w]);
-            if (!r.Measured(input.ways[w])) {
-                continue;
-            }
-            for (size_t e = 0; e < r.edges; ++e) {
-                add(MakeFigure("way_fps_ratio", input.variants[way].name, edge(e),
-                               RoundRatios(r.fps[way][e], r.fps[own][e]), 4));
-            }
+    // Each way over glCopyTexImage2D drawn beside it, at each edge, then over the edges.
+    std::vector<std::pair<std::string, PerRound>> pooledWays;
+    for (size_t w = 1; w < input.ways.size(); ++w) {
+        const RoundInput::Way& way = input.ways[w];
+        if (!r.Measured(way.variant) || !r.Measured(way.beside)) {
+            continue;
         }
+        const std::vector<PerRound> ratios = fpsRatios(way.variant, way.beside);
+        for (size_t e = 0; e < r.edges; ++e) {
+            add(FigureOf("way_fps_ratio", name(way.variant), edge(e), ratios[e], 4));
+        }
+        pooledWays.push_back({name(way.variant), OverEdges(ratios)});
+    }
+    for (const auto& way : pooledWays) {
+        add(FigureOf("way_fps_ratio", way.first, 0, way.second, 4));
+    }
+    if (!input.kinds.empty() && r.Measured(input.again) && r.Measured(input.kinds[0].reference)) {
+        add(FigureOf("again_ratio", name(input.again), 0,
+                     OverEdges(fpsRatios(input.again, input.kinds[0].reference)), 4));
     }
     // Over the edges, a figure per round.
     for (const RoundInput::Kind& kind : input.kinds) {
         if (!r.Measured(kind.program) || !r.Measured(kind.reference)) {
             continue;
         }
-        const int p = kind.program;
-        const int q = kind.reference;
-        const int plain = input.kinds[0].program;
-        const auto over = [&](auto perEdge) { return OverEdges(r.edges, r.rounds, perEdge); };
-        add(MakeFigure("kind_program_fps", kind.name, 0,
-                       over([&](size_t e, size_t i) { return r.Fps(p, e, i); }), 2));
-        add(MakeFigure("kind_reference_fps", kind.name, 0,
-                       over([&](size_t e, size_t i) { return r.Fps(q, e, i); }), 2));
-        add(MakeFigure("kind_ratio", kind.name, 0,
-                       over([&](size_t e, size_t i) { return r.Fps(p, e, i) / r.Fps(q, e, i); }),
-                       4));
-        add(MakeFigure(
-            "kind_of_plain", kind.name, 0,
-            over([&](size_t e, size_t i) { return r.Fps(p, e, i) / r.Fps(plain, e, i); }), 4));
-        // The ratio at the edge where its median is lowest, with that edge's rounds.
-        const std::string& name = input.variants[static_cast<size_t>(p)].name;
+        const size_t p = static_cast<size_t>(kind.program);
+        const size_t q = static_cast<size_t>(kind.reference);
+        add(FigureOf("kind_program_fps", kind.name, 0, OverEdges(r.fps[p]), 2));
+        add(FigureOf("kind_reference_fps", kind.name, 0, OverEdges(r.fps[q]), 2));
+        add(FigureOf("kind_ratio", kind.name, 0, OverEdges(fpsRatios(kind.program, kind.reference)),
+                     4));
+        add(FigureOf("kind_of_plain", kind.name, 0,
+                     OverEdges(fpsRatios(kind.program, input.kinds[0].program)), 4));
+        // The ratio at the edge where its estimate is lowest, with that edge's rounds.
         const Figure* worst = nullptr;
         for (size_t e = 0; e < r.edges; ++e) {
-            const Figure* f = FindFigure(figures, "fps_ratio", name, edge(e));
-            if (worst == nullptr || f->interval.median < worst->interval.median) {
+            const Figure* f = FindFigure(figures, "fps_ratio", name(kind.program), edge(e));
+            if (f != nullptr && (worst == nullptr || f->interval.median < worst->interval.median)) {
                 worst = f;
             }
         }
-        Figure w = MakeFigure("kind_worst_edge_ratio", kind.name, 0, worst->rounds, 4);
-        w.roundRows = false; // the rounds of that edge's fps_ratio
-        add(w);
+        if (worst != nullptr) {
+            Figure w = MakeFigure("kind_worst_edge_ratio", kind.name, 0, worst->rounds, 4);
+            w.roundRows = false; // the rounds of that edge's fps_ratio
+            add(w);
+        }
     }
-    if (input.noRows >= 0 && r.Measured(input.noRows) && !input.kinds.empty()) {
+    if (r.Measured(input.noRows) && !input.kinds.empty() && r.Measured(input.kinds[0].reference)) {
         const size_t q = static_cast<size_t>(input.kinds[0].reference);
         const size_t n = static_cast<size_t>(input.noRows);
-        add(MakeFigure("rows_ms", input.variants[q].name, 0,
-                       OverEdges(r.edges, r.rounds,
-                                 [&](size_t e, size_t i) {
-                                     return 1000.0 / r.fps[q][e][i] - 1000.0 / r.fps[n][e][i];
-                                 }),
-                       4));
+        add(FigureOf("rows_ms", input.variants[q].name, 0, OverEdges(r.EachEdge([&](size_t e) {
+                         return Paired(r.frameMs[n][e], r.frameMs[q][e],
+                                       [](double without, double with) { return with - without; });
+                     })),
+                     4));
     }
     return figures;
 }
@@ -214,8 +273,10 @@ std::vector<BenchRow> FigureRows(const std::vector<Figure>& figures, size_t bloc
             continue;
         }
         for (size_t i = 0; i < f.rounds.size(); ++i) {
-            rows.push_back(NumberRow(f.measure, f.variant, f.edge, static_cast<int>(i + 1),
-                                     blockFrames, f.rounds[i], f.decimals));
+            const int round =
+                i < f.roundNumbers.size() ? f.roundNumbers[i] : static_cast<int>(i + 1);
+            rows.push_back(NumberRow(f.measure, f.variant, f.edge, round, blockFrames, f.rounds[i],
+                                     f.decimals));
         }
     }
     return rows;
@@ -250,12 +311,13 @@ std::vector<Figure> FiguresOfRows(const std::vector<BenchRow>& rows) {
         const auto found = index.find(std::make_tuple(row.measure, row.variant, row.edge));
         if (found != index.end()) {
             figures[found->second].rounds.push_back(row.value);
+            figures[found->second].roundNumbers.push_back(row.round);
             figures[found->second].roundRows = true;
         }
     }
     for (Figure& f : figures) {
         if (f.roundRows) {
-            f.interval = MedianInterval(f.rounds);
+            f.interval = IntervalOf(f.measure, f.rounds);
         }
     }
     return figures;

@@ -1,8 +1,9 @@
 // The frame benchmark's figures, each from its rounds: a round is one block of frames of one
 // variant at one edge, and its figure is that block's median. A variant's figure at an edge is
-// the median over the rounds with its interval; a ratio is formed round by round from the
-// blocks of the same round; a figure over the edges takes, in each round, the median over the
-// edges of that round.
+// the median over the rounds with its interval; a ratio is formed round by round from two blocks
+// of the same round drawn one after the other, and given as its Hodges-Lehmann estimate with
+// its interval; a figure over the edges takes, in each round, the median over the edges of that
+// round.
 #pragma once
 
 #include <string>
@@ -18,6 +19,8 @@ struct RoundInput {
     struct Variant {
         std::string name;
         bool copies = true;                       // times a copy
+        bool ownFigures = true;                   // false for blocks only a ratio is formed on
+        std::vector<int> rounds;                  // the round of each block from 0; empty: each
         std::vector<std::vector<double>> frameMs; // per edge index, the frames block by block
         std::vector<std::vector<double>> copyMs;
         std::vector<std::vector<double>> gpuMs; // the copy on the card's clock, where timed so
@@ -29,35 +32,47 @@ struct RoundInput {
         int reference = 0;
     };
     std::vector<Kind> kinds; // the first is the plain frame
-    std::vector<int> ways;   // a variant per way of copying, timed as the program times it;
-                             // the first is glCopyTexImage2D's, which the others are held to
-    int noRows = -1;         // the reference without its rows, or -1
+    struct Way {
+        int variant = 0; // timed as the program times its copy
+        int beside = -1; // the reference's blocks drawn beside it, which its ratio is formed on
+    };
+    std::vector<Way> ways; // the first is glCopyTexImage2D's, which the others are held to
+    int noRows = -1;       // the reference without its rows, or -1
+    int again = -1;        // the reference's plain frame drawn again beside it, or -1
 };
 
 struct Figure {
     std::string measure;
     std::string variant;
-    int edge = 0;               // 0 for a figure over the edges
-    std::vector<double> rounds; // the figure in each round
+    int edge = 0;                  // 0 for a figure over the edges
+    std::vector<double> rounds;    // the figure in each round
+    std::vector<int> roundNumbers; // the round of each, from 1; empty: 1, 2, 3, ...
     Interval interval;
     int decimals = 4;
     bool roundRows = true; // its rounds are written as rows of their own
 };
+
+// Whether the measure is a ratio of two blocks drawn one after the other, whose interval is the
+// Hodges-Lehmann one; every other figure has the median's.
+bool IsPairedRatio(const std::string& measure);
+// The figure's interval from its rounds, as its measure takes it.
+Interval IntervalOf(const std::string& measure, const std::vector<double>& rounds);
 
 // The median of each block of blockFrames samples, in order; a last block cut short counts.
 std::vector<double> BlockMedians(const std::vector<double>& samples, size_t blockFrames);
 
 // Every figure of the run: fps, frame_ms, copy_ms and gpu_copy_ms per variant and edge, fps_ratio
 // (program over reference) per kind's program variant and edge, way_fps_ratio (a way over
-// glCopyTexImage2D) per way and edge, copy_ratio per edge and over the edges, the kind_* figures
-// over the edges, and rows_ms.
+// glCopyTexImage2D beside it) per way and edge and over the edges, again_ratio (the reference
+// over itself) over the edges, copy_ratio per edge and over the edges, the kind_* figures over
+// the edges, and rows_ms.
 std::vector<Figure> RoundFigures(const RoundInput& input);
 
 // A figure made from the given rounds.
 Figure MakeFigure(const std::string& measure, const std::string& variant, int edge,
                   std::vector<double> rounds, int decimals);
 
-// The CSV rows of the figures: each median with its interval, then its rounds.
+// The CSV rows of the figures: each estimate with its interval, then its rounds.
 std::vector<BenchRow> FigureRows(const std::vector<Figure>& figures, size_t blockFrames);
 
 // The figures of a CSV read back: each from its round rows where it has them, else its median

@@ -145,17 +145,18 @@ OptionsVerdict ReadRunOptions(const std::vector<std::string>& args,
             options->testDisplayWait = true;
         } else if (word == "--test-fail-child") {
             options->testFailChild = true;
-        } else if (word == "--test-break-way") {
+        } else if (word == "--test-break-way" || word == "--test-break-way-late") {
             bool known = false;
             for (const std::string& name : wayNames) {
                 known = known || (hasValue && args[i + 1] == name);
             }
             if (!known) {
-                *why = "frame_bench: --test-break-way " + (hasValue ? args[i + 1] : "") +
+                *why = "frame_bench: " + word + " " + (hasValue ? args[i + 1] : "") +
                        ": no such way of copying (" + Listed(wayNames) + ")";
                 return OptionsVerdict::Wrong;
             }
             options->testBrokenWay = args[++i];
+            options->testBrokenWayLate = word == "--test-break-way-late";
         } else {
             *why = "frame_bench: " + word + ": no such option; frame_bench --help lists them";
             return OptionsVerdict::Wrong;

@@ -24,9 +24,11 @@ struct RunOptions {
     bool quick = false;
     std::string csv; // as the user typed it; empty for the default name beside the executable
     // For tests only: swap as a driver that waits for a 60 Hz display, make the way of copying
-    // of this name fail, and make the first start-up child fail.
+    // of this name fail (late: only after its first frame at edge 512), and make the first
+    // start-up child fail.
     bool testDisplayWait = false;
     std::string testBrokenWay;
+    bool testBrokenWayLate = false;
     bool testFailChild = false;
 };
 

@@ -50,10 +50,11 @@ void RunProgress::Start(const StopLimits& runLimits, int frames, int edgeCount, 
         snprintf(text, sizeof text,
                  "Measuring rounds of %d frames per variant at every one of the %d texture "
                  "edges until every headline figure (the program over the reference for each "
-                 "kind, each way over glCopyTexImage2D at each edge) is within +-%.0f%%, after "
-                 "%d rounds at least, and for at most %d rounds or %s; a line after each round "
-                 "with about how long the rounds have left and how many figures are still "
-                 "wider; the start-up runs follow. The window's title shows the progress too.",
+                 "kind, each way over glCopyTexImage2D, each over the edges) is within +-%.0f%% "
+                 "on two rounds in a row, after %d rounds at least, and for at most %d rounds or "
+                 "%s; a line after each round with about how long the rounds have left and how "
+                 "many figures are still wider; the start-up runs follow. The window's title "
+                 "shows the progress too.",
                  frames, edgeCount, surePercent, limits.fewestRounds, most,
                  Clock(limits.seconds).c_str());
     }

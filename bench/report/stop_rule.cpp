@@ -2,9 +2,26 @@
 #include "bench/report/stop_rule.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+const char* StopReasonName(StopReason reason) {
+    switch (reason) {
+    case StopReason::GoOn:
+        return "go on";
+    case StopReason::Sure:
+        return "sure";
+    case StopReason::Rounds:
+        return "rounds";
+    case StopReason::Budget:
+        return "budget";
+    }
+    return "go on";
+}
 
 bool IsHeadline(const Figure& figure) {
-    return figure.measure == "kind_ratio" || figure.measure == "way_fps_ratio";
+    return figure.edge == 0 &&
+           (figure.measure == "kind_ratio" || figure.measure == "way_fps_ratio");
 }
 
 bool WithinSure(const Figure& figure) {
@@ -12,7 +29,7 @@ bool WithinSure(const Figure& figure) {
 }
 
 StopDecision DecideStop(const std::vector<Figure>& figures, int roundsDone, double elapsedSeconds,
-                        const StopLimits& limits) {
+                        const StopLimits& limits, const StopDecision& before) {
     StopDecision decision;
     for (const Figure& figure : figures) {
         if (IsHeadline(figure)) {
@@ -20,12 +37,13 @@ StopDecision DecideStop(const std::vector<Figure>& figures, int roundsDone, doub
             decision.wider += WithinSure(figure) ? 0 : 1;
         }
     }
+    decision.allWithin = decision.headline > 0 && decision.wider == 0;
     // Every round draws the same frames, so the rounds so far give the next one's length.
     const double nextEnds = roundsDone > 0 ? elapsedSeconds * (roundsDone + 1) / roundsDone : 0.0;
     if (roundsDone >= limits.mostRounds) {
         decision.reason = StopReason::Rounds;
     } else if (roundsDone >= std::min(limits.fewestRounds, limits.mostRounds) &&
-               decision.headline > 0 && decision.wider == 0) {
+               decision.allWithin && before.allWithin) {
         decision.reason = StopReason::Sure;
     } else if (nextEnds > limits.seconds) {
         decision.reason = StopReason::Budget;
@@ -44,18 +62,36 @@ std::string Listed(const std::vector<std::string>& words) {
     return text;
 }
 
+// The headline figure in words: "help-slovak, the program over the reference" or "pbo over
+// glCopyTexImage2D".
+std::string Named(const Figure& figure) {
+    return figure.measure == "kind_ratio" ? "the program over the reference for " + figure.variant
+                                          : figure.variant + " over glCopyTexImage2D";
+}
+
+// The headline figure whose interval is widest, those without one first; null when none.
+const Figure* Widest(const std::vector<Figure>& figures) {
+    const Figure* widest = nullptr;
+    for (const Figure& f : figures) {
+        if (!IsHeadline(f)) {
+            continue;
+        }
+        const bool wider = widest == nullptr || (widest->interval.sure && !f.interval.sure) ||
+                           (widest->interval.sure == f.interval.sure &&
+                            NoisePercent(f.interval) > NoisePercent(widest->interval));
+        widest = wider ? &f : widest;
+    }
+    return widest;
+}
+
 } // namespace
 
 std::string HeadlineSentence(const std::vector<Figure>& figures) {
     int headline = 0;
     int kindCount = 0;
     std::vector<std::string> kinds;
-    struct Way {
-        std::string name;
-        int edges = 0;                 // its headline figures
-        std::vector<std::string> wide; // the edges where it is wider, in the figures' order
-    };
-    std::vector<Way> ways;
+    int wayCount = 0;
+    std::vector<std::string> ways;
     for (const Figure& figure : figures) {
         if (!IsHeadline(figure)) {
             continue;
@@ -67,48 +103,75 @@ std::string HeadlineSentence(const std::vector<Figure>& figures) {
             if (wide) {
                 kinds.push_back(figure.variant);
             }
-            continue;
-        }
-        if (ways.empty() || ways.back().name != figure.variant) {
-            ways.push_back({figure.variant, 0, {}});
-        }
-        ++ways.back().edges;
-        if (wide) {
-            ways.back().wide.push_back(std::to_string(figure.edge));
+        } else {
+            ++wayCount;
+            if (wide) {
+                ways.push_back(figure.variant);
+            }
         }
     }
-    int wider = static_cast<int>(kinds.size());
-    for (const Way& way : ways) {
-        wider += static_cast<int>(way.wide.size());
-    }
+    const int wider = static_cast<int>(kinds.size() + ways.size());
     if (wider == 0) {
         return "All " + std::to_string(headline) + " headline figures within +-2%.";
     }
     std::string text = std::to_string(headline - wider) + " of " + std::to_string(headline) +
-                       " headline figures within +-2%; still wider:";
+                       " headline figures within +-2%";
+    const Figure* widest = Widest(figures);
+    if (widest != nullptr && widest->interval.sure) {
+        text += ", the widest " + NoiseText(widest->interval) + " (" + Named(*widest) + ")";
+    }
+    text += "; still wider:";
     if (static_cast<int>(kinds.size()) == kindCount && kindCount > 1) {
         text += " the program over the reference for every kind;";
     } else if (!kinds.empty()) {
         text += " the program over the reference for " + Listed(kinds) + ";";
     }
-    bool everyWayEverywhere = ways.size() > 1;
-    for (const Way& way : ways) {
-        everyWayEverywhere =
-            everyWayEverywhere && way.wide.size() == static_cast<size_t>(way.edges);
-    }
-    if (everyWayEverywhere) {
-        text += " every way over glCopyTexImage2D at every edge;";
-    }
-    for (const Way& way : ways) {
-        const size_t n = way.wide.size();
-        if (n > 0 && !everyWayEverywhere) {
-            text += " " + way.name + " over glCopyTexImage2D at " +
-                    (n == static_cast<size_t>(way.edges)
-                         ? std::string("every edge")
-                         : (n == 1 ? "edge " : "edges ") + Listed(way.wide)) +
-                    ";";
-        }
+    if (static_cast<int>(ways.size()) == wayCount && wayCount > 1) {
+        text += " every way over glCopyTexImage2D;";
+    } else if (!ways.empty()) {
+        text += " " + Listed(ways) + " over glCopyTexImage2D;";
     }
     text.back() = '.';
     return text;
+}
+
+int SecondsToBeSure(const std::vector<Figure>& figures, const RunRecord& run) {
+    const Figure* widest = Widest(figures);
+    if (widest == nullptr || !widest->interval.sure || run.rounds <= 0) {
+        return 0;
+    }
+    const double half = NoisePercent(widest->interval) / surePercent;
+    const double rounds =
+        std::max(static_cast<double>(run.fewestRounds), std::ceil(run.rounds * half * half)) + 2;
+    // In whole tens of seconds, upward.
+    return static_cast<int>(std::ceil(run.seconds / run.rounds * rounds / 10.0)) * 10;
+}
+
+std::string BudgetAdvice(const std::vector<Figure>& figures, const RunRecord& run) {
+    bool allWithin = true;
+    for (const Figure& f : figures) {
+        allWithin = allWithin && (!IsHeadline(f) || WithinSure(f));
+    }
+    if ((run.ended != "budget" && run.ended != "rounds") || allWithin ||
+        !TooFewSentence(run).empty()) {
+        return "";
+    }
+    std::string text = run.ended == "budget"
+                           ? "The time budget ended the rounds first."
+                           : "The most rounds asked for (--rounds " +
+                                 std::to_string(run.mostRounds) + ") ended them first.";
+    const int seconds = SecondsToBeSure(figures, run);
+    if (seconds > 0) {
+        text += " From the spread so far, frame_bench --seconds " + std::to_string(seconds) +
+                " would get every headline figure within +-2%.";
+    }
+    return text + " Close other programs while it runs: their load is what widens the figures.";
+}
+
+std::string TooFewSentence(const RunRecord& run) {
+    if (SignedRankLowerRank(static_cast<size_t>(std::max(run.rounds, 0))) > 0) {
+        return "";
+    }
+    return "This run had " + std::to_string(run.rounds) + (run.rounds == 1 ? " round" : " rounds") +
+           ": too few rounds to judge; a default run gives intervals.";
 }

@@ -1,15 +1,17 @@
 // When the frame benchmark's rounds stop: once every headline figure's 95% interval is within
-// +-2% of its median, after a floor of rounds, or at the most rounds, or when the next round
-// would end past the time budget. The headline figures are the program's frame rate over the
-// reference's for every kind, and each way's over glCopyTexImage2D's at every edge.
+// +-2% of its estimate on two rounds in a row, after a floor of rounds, or at the most rounds, or
+// when the next round would end past the time budget. The headline figures are the program's
+// frame rate over the reference's for every kind, and each way's over glCopyTexImage2D's, each
+// over the edges. And the closing words on how far they got.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "bench/measure/run_record.h"
 #include "bench/report/round_figures.h"
 
-// Half the interval, in percent of the median, that a headline figure must reach.
+// Half the interval, in percent of the estimate, that a headline figure must reach.
 constexpr double surePercent = 2.0;
 
 struct StopLimits {
@@ -20,27 +22,47 @@ struct StopLimits {
 
 enum class StopReason {
     GoOn,
-    Sure,   // every headline figure within +-2%
+    Sure,   // every headline figure within +-2% on two rounds in a row
     Rounds, // the most rounds measured
     Budget, // the next round would end past the budget
 };
 
 struct StopDecision {
     StopReason reason = StopReason::GoOn;
-    int headline = 0; // headline figures
-    int wider = 0;    // of them, those still wider than +-2%
+    int headline = 0;       // headline figures
+    int wider = 0;          // of them, those still wider than +-2%
+    bool allWithin = false; // every headline figure within +-2% after this round
 };
+
+// "sure", "rounds" or "budget" (and "go on"), as the CSV records why the rounds ended.
+const char* StopReasonName(StopReason reason);
 
 // Whether the figure is a headline figure.
 bool IsHeadline(const Figure& figure);
-// Whether the figure's interval is sure and within +-2% of its median.
+// Whether the figure's interval is sure and within +-2% of its estimate.
 bool WithinSure(const Figure& figure);
 
-// After roundsDone rounds that took elapsedSeconds: stop or go on, and how many headline
-// figures are still wider than +-2%.
+// After roundsDone rounds that took elapsedSeconds, with the decision after the round before:
+// stop or go on, and how many headline figures are still wider than +-2%. Stopping at the first
+// round on which every interval happens to be narrow would favour rounds that happen to agree;
+// asking for two in a row keeps the intervals' coverage.
 StopDecision DecideStop(const std::vector<Figure>& figures, int roundsDone, double elapsedSeconds,
-                        const StopLimits& limits);
+                        const StopLimits& limits, const StopDecision& before);
 
-// The closing line on the headline figures: "All 12 headline figures within +-2%." or the count
-// within and the names of those wider, grouped by kind and by way.
+// The closing line on the headline figures: "All 11 headline figures within +-2%." or the count
+// within, the widest, and the names of those wider.
 std::string HeadlineSentence(const std::vector<Figure>& figures);
+
+// The --seconds that, at the spread the headline figures have after the run's rounds, would get
+// every one of them within +-2%: rounds grow as the square of the half width to be reached, and
+// two more in a row for the stop. 0 when a figure has no interval to go by.
+int SecondsToBeSure(const std::vector<Figure>& figures, const RunRecord& run);
+
+// What the user should do when the time budget or the most rounds ended the rounds before every
+// headline figure was within +-2%: the --seconds that would get there, and closing other
+// programs. Empty when the run did not end so, or had too few rounds to tell.
+std::string BudgetAdvice(const std::vector<Figure>& figures, const RunRecord& run);
+
+// The one sentence of a run with fewer rounds than an interval needs (a --quick run among them),
+// which claims no verdict; empty for a longer run.
+std::string TooFewSentence(const RunRecord& run);

@@ -15,7 +15,7 @@ expect_lines "$(grep -A1 '^  round ' "$work/out")" "  round   1 done, .*
 The rounds end: another would go past the time budget of 0:01\\." "one round, ended by the budget"
 # Compared as one text: where the lines break depends on the figures' count.
 closing=$(grep -B9 '^figures written to ' "$work/out" | tr '\n' ' ')
-[[ "$closing" =~ ' '0' of '[0-9]+' headline figures within +-2%; still wider: the program over the reference for every kind; every way over glCopyTexImage2D at every edge. figures written to' ]] &&
+[[ "$closing" =~ ' '0' of '11' headline figures within +-2%; still wider: the program over the reference for every kind; every way over glCopyTexImage2D. This run had 1 round: too few rounds to judge; a default run gives intervals. figures written to' ]] &&
     echo "ok: the closing lines name the headline figures that did not reach +-2%" ||
     fail "no closing line naming the headline figures still wider: $closing"
 

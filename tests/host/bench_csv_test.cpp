@@ -199,7 +199,7 @@ TEST(RoundFigures, TakesEachBlocksMedianAsARoundAndPairsRatiosRoundByRound) {
     // The card's clock timed the reference's copy at edge 2 only.
     input.variants[1].gpuMs = {{}, {0.5, 0.1, 0.2, 0.3, 0.3, 0.9}};
     input.kinds = {{"plain", 0, 1}, {"help", 2, 3}};
-    input.ways = {1};
+    input.ways = {{1, -1}};
     const std::vector<Figure> figures = RoundFigures(input);
     const auto rounds = [&](const char* measure, const char* variant, int edge) {
         const Figure* f = FindFigure(figures, measure, variant, edge);

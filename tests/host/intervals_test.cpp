@@ -92,3 +92,58 @@ TEST(Judge, CallsRatiosOfOneDistributionTheSameAndADifferenceBeyondTheNoise) {
         EXPECT_GE(unpaired, row.atLeast) << row.what << ", two runs compared";
     }
 }
+
+TEST(RatioInterval, TakesTheSignedRankTableAndGivesRatiosBack) {
+    // The signed-rank statistic's two-sided 5% points, as printed tables give them: 0 at 6
+    // rounds, 8 at 10, 52 at 20, 137 at 30, 264 at 40; the interval's rank is one above. At 41
+    // rounds the normal approximation takes over, with half a rank for continuity.
+    const struct {
+        size_t n, k;
+    } table[] = {{1, 0}, {5, 0}, {6, 1}, {10, 9}, {20, 53}, {30, 138}, {40, 265}, {41, 279}};
+    for (const auto& row : table) {
+        EXPECT_EQ(SignedRankLowerRank(row.n), row.k) << "n = " << row.n;
+    }
+    // Six rounds whose logarithms are -2, -1, 0, 1, 2 and 5 hundredths: of their 21 Walsh
+    // averages the 11th is 0.5 hundredths, the smallest -2 and the largest 5; all back as ratios.
+    std::vector<double> six;
+    for (const double hundredths : {1.0, -2.0, 5.0, 0.0, 2.0, -1.0}) {
+        six.push_back(std::exp(hundredths / 100.0));
+    }
+    const Interval interval = RatioInterval(six);
+    EXPECT_TRUE(interval.sure);
+    EXPECT_EQ(interval.samples, 6u);
+    EXPECT_NEAR(interval.low, std::exp(-0.02), 1e-12);
+    EXPECT_NEAR(interval.high, std::exp(0.05), 1e-12);
+    EXPECT_NEAR(interval.median, std::exp(0.005), 1e-12);
+    // A ratio read upside down is the same interval upside down.
+    std::vector<double> inverted;
+    for (const double r : six) {
+        inverted.push_back(1.0 / r);
+    }
+    EXPECT_NEAR(RatioInterval(inverted).median, 1.0 / interval.median, 1e-12);
+    EXPECT_NEAR(RatioInterval(inverted).low, 1.0 / interval.high, 1e-12);
+    EXPECT_FALSE(RatioInterval({1.0, 1.1, 0.9, 1.0, 1.2}).sure);
+}
+
+TEST(RatioInterval, CoversTheTrueRatioInAtLeast93PercentOfSeededSamples) {
+    std::mt19937 engine(20261230);
+    std::normal_distribution<double> normal(0.0, 0.05);
+    std::student_t_distribution<double> heavy(2.0);
+    const double trueRatio = 1.2;
+    for (const bool heavyTailed : {false, true}) {
+        for (const size_t n : {10, 20, 30}) {
+            int covered = 0;
+            for (int trial = 0; trial < 1000; ++trial) {
+                std::vector<double> ratios;
+                for (size_t i = 0; i < n; ++i) {
+                    const double noise = heavyTailed ? 0.03 * heavy(engine) : normal(engine);
+                    ratios.push_back(trueRatio * std::exp(noise));
+                }
+                const Interval interval = RatioInterval(ratios);
+                covered += interval.low <= trueRatio && trueRatio <= interval.high ? 1 : 0;
+            }
+            EXPECT_GE(covered, 930) << "of 1000 intervals over " << n << " rounds, "
+                                    << (heavyTailed ? "t with 2 degrees of freedom" : "normal");
+        }
+    }
+}

@@ -1,10 +1,13 @@
 // The rule that ends the frame benchmark's rounds, on figures of known interval: the headline
-// figures within +-2% after the floor of rounds, the most rounds, the time budget, and the
-// closing sentence on the figures that did not get there.
+// figures within +-2% on two rounds in a row after the floor of rounds, the most rounds, the time
+// budget, the closing sentences on the figures that did not get there and what to do, and the
+// coverage the rule keeps in a simulation of many runs.
 #include "bench/report/stop_rule.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -24,59 +27,89 @@ Figure Made(const char* measure, const char* variant, int edge, double halfPerce
     return figure;
 }
 
-// Two kinds and a way at two edges, all within +-2% but the ones changed by a case.
-std::vector<Figure> Headlines(double pboAt2 = 1.0, bool sure = true, double fpsSpread = 1.0) {
-    return {Made("fps", "program", 1, fpsSpread),  Made("kind_ratio", "plain", 0, 1.5),
-            Made("kind_ratio", "preview", 0, 0.5), Made("kind_program_fps", "plain", 0, 9.0),
-            Made("way_fps_ratio", "pbo", 1, 1.9),  Made("way_fps_ratio", "pbo", 2, pboAt2, sure)};
+// Two kinds and two ways over the edges, all within +-2% but the ones changed by a case, and
+// figures that are no headline: a frame rate and a way at one edge.
+std::vector<Figure> Headlines(double pbo = 1.0, bool sure = true, double others = 1.0) {
+    return {Made("fps", "program", 1, others),
+            Made("kind_ratio", "plain", 0, 1.5),
+            Made("kind_ratio", "preview", 0, 0.5),
+            Made("kind_program_fps", "plain", 0, 9.0),
+            Made("way_fps_ratio", "pbo", 16, others),
+            Made("way_fps_ratio", "blit", 0, 1.9),
+            Made("way_fps_ratio", "pbo", 0, pbo, sure),
+            Made("again_ratio", "reference-again", 0, others)};
 }
 
 const char* ReasonName(StopReason reason) {
-    switch (reason) {
-    case StopReason::GoOn:
-        return "go on";
-    case StopReason::Sure:
-        return "sure";
-    case StopReason::Rounds:
-        return "rounds";
-    case StopReason::Budget:
-        return "budget";
-    }
-    return "?";
+    return StopReasonName(reason);
+}
+
+StopDecision Within() {
+    StopDecision before;
+    before.allWithin = true;
+    return before;
+}
+
+RunRecord Ended(const char* why, int rounds, double seconds) {
+    RunRecord run;
+    run.rounds = rounds;
+    run.seconds = seconds;
+    run.budgetSeconds = seconds;
+    run.fewestRounds = 10;
+    run.mostRounds = 100;
+    run.ended = why;
+    return run;
 }
 
 } // namespace
 
-TEST(DecideStop, EndsOnTheHeadlineIntervalsTheFloorTheRoundsOrTheBudget) {
+TEST(DecideStop, EndsOnTwoRoundsInARowWithinTheFloorTheRoundsOrTheBudget) {
     const StopLimits limits{10, 100, 330.0};
+    const StopDecision notBefore;
     const struct {
         const char* name;
         std::vector<Figure> figures;
         int rounds;
         double elapsed;
         StopLimits limits;
+        StopDecision before;
         StopReason reason;
         int wider;
     } table[] = {
-        {"all within after the floor", Headlines(), 10, 100.0, limits, StopReason::Sure, 0},
-        {"all within before the floor", Headlines(), 9, 90.0, limits, StopReason::GoOn, 0},
-        {"exactly +-2% counts as within", Headlines(2.0), 12, 100.0, limits, StopReason::Sure, 0},
-        {"one wider", Headlines(2.1), 12, 100.0, limits, StopReason::GoOn, 1},
-        {"too few rounds for an interval", Headlines(1.0, false), 12, 100.0, limits,
+        {"all within after the floor, the round before too", Headlines(), 10, 100.0, limits,
+         Within(), StopReason::Sure, 0},
+        {"all within after the floor, the round before not", Headlines(), 10, 100.0, limits,
+         notBefore, StopReason::GoOn, 0},
+        {"all within before the floor", Headlines(), 9, 90.0, limits, Within(), StopReason::GoOn,
+         0},
+        {"exactly +-2% counts as within", Headlines(2.0), 12, 100.0, limits, Within(),
+         StopReason::Sure, 0},
+        {"one wider", Headlines(2.1), 12, 100.0, limits, Within(), StopReason::GoOn, 1},
+        {"too few rounds for an interval", Headlines(1.0, false), 12, 100.0, limits, Within(),
          StopReason::GoOn, 1},
-        {"other figures wide", Headlines(1.0, true, 30.0), 10, 100.0, limits, StopReason::Sure, 0},
-        {"the next round would end past the budget", Headlines(2.1), 20, 320.0, limits,
+        {"figures that are no headline wide", Headlines(1.0, true, 30.0), 10, 100.0, limits,
+         Within(), StopReason::Sure, 0},
+        {"the next round would end past the budget", Headlines(2.1), 20, 320.0, limits, Within(),
          StopReason::Budget, 1},
-        {"the next round ends just within the budget", Headlines(2.1), 32, 320.0, limits,
+        {"the next round ends just within the budget", Headlines(2.1), 32, 320.0, limits, Within(),
          StopReason::GoOn, 1},
-        {"the budget ends before the floor", Headlines(), 3, 300.0, limits, StopReason::Budget, 0},
-        {"the most rounds", Headlines(2.1), 100, 100.0, limits, StopReason::Rounds, 1},
-        {"one round at most", Headlines(2.1), 1, 1.0, {10, 1, 330.0}, StopReason::Rounds, 1},
+        {"the budget ends before the floor", Headlines(), 3, 300.0, limits, Within(),
+         StopReason::Budget, 0},
+        {"the most rounds", Headlines(2.1), 100, 100.0, limits, Within(), StopReason::Rounds, 1},
+        {"one round at most",
+         Headlines(2.1),
+         1,
+         1.0,
+         {10, 1, 330.0},
+         notBefore,
+         StopReason::Rounds,
+         1},
         {"fewer rounds at most than the floor, all within",
          Headlines(),
          4,
          4.0,
          {10, 5, 330.0},
+         Within(),
          StopReason::GoOn,
          0},
         {"no headline figure is never sure",
@@ -84,37 +117,93 @@ TEST(DecideStop, EndsOnTheHeadlineIntervalsTheFloorTheRoundsOrTheBudget) {
          20,
          20.0,
          limits,
+         Within(),
          StopReason::GoOn,
          0},
     };
     for (const auto& row : table) {
-        const StopDecision decision = DecideStop(row.figures, row.rounds, row.elapsed, row.limits);
+        const StopDecision decision =
+            DecideStop(row.figures, row.rounds, row.elapsed, row.limits, row.before);
         EXPECT_STREQ(ReasonName(decision.reason), ReasonName(row.reason)) << row.name;
         EXPECT_EQ(decision.wider, row.wider) << row.name;
         EXPECT_EQ(decision.headline, row.name[0] == 'n' ? 0 : 4) << row.name;
+        EXPECT_EQ(decision.allWithin, row.wider == 0 && decision.headline > 0) << row.name;
     }
 }
 
-TEST(HeadlineSentence, NamesTheFiguresStillWider) {
+TEST(HeadlineSentence, NamesTheWidestAndTheFiguresStillWider) {
     EXPECT_EQ(HeadlineSentence(Headlines()), "All 4 headline figures within +-2%.");
     EXPECT_EQ(HeadlineSentence(Headlines(2.5)),
-              "3 of 4 headline figures within +-2%; still wider: pbo "
-              "over glCopyTexImage2D at edge 2.");
+              "3 of 4 headline figures within +-2%, the widest +-2.5% (pbo over "
+              "glCopyTexImage2D); still wider: pbo over glCopyTexImage2D.");
     std::vector<Figure> wide = Headlines(3.0);
-    wide[1].interval.high = 103.0;
-    wide[2].interval.sure = false;
-    wide[4].interval.low = 90.0;
-    wide.push_back(Made("way_fps_ratio", "blit", 1, 1.0));
-    wide.push_back(Made("way_fps_ratio", "blit", 2, 4.0));
+    wide[1].interval.high = 104.0; // plain: +-2.8%
+    wide[2].interval.sure = false; // preview: no interval
+    wide[5].interval.low = 90.1;   // blit: +-5.9%
     EXPECT_EQ(HeadlineSentence(wide),
-              "1 of 6 headline figures within +-2%; still wider: the program over the reference "
-              "for every kind; pbo over glCopyTexImage2D at every edge; blit over "
-              "glCopyTexImage2D at edge 2.");
-    wide[1].interval.sure = true;
-    wide[1].interval.high = 100.0;
-    wide.back().interval.high = 110.0;
-    wide[wide.size() - 2].interval.low = 90.0;
-    EXPECT_EQ(HeadlineSentence(wide), "1 of 6 headline figures within +-2%; still wider: the "
-                                      "program over the reference for preview; every way over "
-                                      "glCopyTexImage2D at every edge.");
+              "0 of 4 headline figures within +-2%; still wider: the program over the reference "
+              "for every kind; every way over glCopyTexImage2D.");
+    wide[2].interval.sure = true;
+    EXPECT_EQ(HeadlineSentence(wide),
+              "1 of 4 headline figures within +-2%, the widest +-5.9% (blit over "
+              "glCopyTexImage2D); still wider: the program over the reference for plain; every "
+              "way over glCopyTexImage2D.");
+}
+
+TEST(BudgetAdvice, GivesTheSecondsThatWouldGetThereOnlyWhenTheRunEndedShortOfThem) {
+    // After 10 rounds in 100 s the widest is +-4%: twice +-2%, so four times the rounds, and two
+    // more in a row: 42 rounds of 10 s.
+    std::vector<Figure> wide = Headlines(4.0);
+    EXPECT_EQ(SecondsToBeSure(wide, Ended("budget", 10, 100.0)), 420);
+    EXPECT_EQ(BudgetAdvice(wide, Ended("budget", 10, 100.0)),
+              "The time budget ended the rounds first. From the spread so far, frame_bench "
+              "--seconds 420 would get every headline figure within +-2%. Close other programs "
+              "while it runs: their load is what widens the figures.");
+    // Nearly there: the floor and two more rounds at least.
+    EXPECT_EQ(SecondsToBeSure(Headlines(2.1), Ended("budget", 10, 100.0)), 140);
+    EXPECT_EQ(BudgetAdvice(Headlines(), Ended("budget", 10, 100.0)), "");
+    EXPECT_EQ(BudgetAdvice(wide, Ended("rounds", 10, 100.0)),
+              "The most rounds asked for (--rounds 100) ended them first. From the spread so far, "
+              "frame_bench --seconds 420 would get every headline figure within +-2%. Close other "
+              "programs while it runs: their load is what widens the figures.");
+    EXPECT_EQ(BudgetAdvice(wide, Ended("sure", 10, 100.0)), "");
+    EXPECT_EQ(BudgetAdvice(wide, Ended("budget", 3, 30.0)), "");
+    EXPECT_EQ(TooFewSentence(Ended("budget", 3, 30.0)),
+              "This run had 3 rounds: too few rounds to judge; a default run gives intervals.");
+    EXPECT_EQ(TooFewSentence(Ended("rounds", 1, 3.0)),
+              "This run had 1 round: too few rounds to judge; a default run gives intervals.");
+    EXPECT_EQ(TooFewSentence(Ended("budget", 6, 30.0)), "");
+}
+
+// Runs of 11 headline ratios whose true value is 1, each round's log ratio normal with a spread
+// of 1.5 to 4.5%, stopped by DecideStop itself: the intervals the runs end with cover the truth.
+TEST(DecideStop, KeepsTheCoverageOfElevenHeadlineFiguresOverAThousandSimulatedRuns) {
+    std::mt19937 engine(20261230);
+    std::normal_distribution<double> normal(0.0, 1.0);
+    const StopLimits limits{10, 100, 1e9};
+    int covered = 0;
+    int figures = 0;
+    double rounds = 0.0;
+    for (int run = 0; run < 1000; ++run) {
+        std::vector<std::vector<double>> perRound(11);
+        std::vector<Figure> made(11);
+        StopDecision decision;
+        for (int round = 1; decision.reason == StopReason::GoOn; ++round) {
+            for (size_t f = 0; f < made.size(); ++f) {
+                const double spread = 0.015 + 0.003 * static_cast<double>(f);
+                perRound[f].push_back(std::exp(spread * normal(engine)));
+                made[f] = MakeFigure(f < 6 ? "kind_ratio" : "way_fps_ratio",
+                                     "v" + std::to_string(f), 0, perRound[f], 4);
+            }
+            decision = DecideStop(made, round, round, limits, decision);
+            rounds += decision.reason == StopReason::GoOn ? 0 : round;
+        }
+        for (const Figure& f : made) {
+            covered += f.interval.low <= 1.0 && 1.0 <= f.interval.high ? 1 : 0;
+            ++figures;
+        }
+    }
+    EXPECT_GE(covered, figures * 93 / 100) << "of " << figures << " intervals at the stop";
+    // The widest figure, at +-4.5% a round, needs about 20 rounds for +-2%.
+    EXPECT_GT(rounds / 1000.0, 12.0);
 }

@@ -90,11 +90,11 @@ std::vector<Figure> MadeUp(const MadeUpRun& run) {
         }
         input.kinds.push_back({kindNames[k], 2 * k, 2 * k + 1});
     }
-    input.ways.push_back(1); // the plain reference copies with glCopyTexImage2D
+    input.ways.push_back({1, -1}); // the plain reference copies with glCopyTexImage2D
     for (int w = 1; w < 6; ++w) {
         RoundInput::Variant v;
         v.name = wayNames[w];
-        input.ways.push_back(static_cast<int>(input.variants.size()));
+        input.ways.push_back({static_cast<int>(input.variants.size()), 1});
         input.variants.push_back(v);
         baseMs.push_back(4.0 - 0.2 * w);
     }
@@ -125,32 +125,8 @@ std::vector<Figure> MadeUp(const MadeUpRun& run) {
             }
         }
     }
+    input.again = static_cast<int>(againIndex);
     std::vector<Figure> figures = RoundFigures(input);
-    // The headline figures pooled over the edges, where the figures of the run do not hold them.
-    const auto fpsAt = [&](size_t v, int e, int r) {
-        return 1000.0 / input.variants[v].frameMs[static_cast<size_t>(e)][static_cast<size_t>(r)];
-    };
-    const auto pooled = [&](size_t numerator, size_t denominator) {
-        std::vector<double> rounds;
-        for (int r = 0; r < run.rounds; ++r) {
-            std::vector<double> ratios;
-            for (int e = 0; e < 10; ++e) {
-                ratios.push_back(fpsAt(numerator, e, r) / fpsAt(denominator, e, r));
-            }
-            rounds.push_back(MedianInterval(ratios).median);
-        }
-        return rounds;
-    };
-    if (FindFigure(figures, "again_ratio", "reference-again", 0) == nullptr) {
-        figures.push_back(
-            MakeFigure("again_ratio", "reference-again", 0, pooled(againIndex, 1), 4));
-    }
-    for (int w = 1; w < 6; ++w) {
-        if (FindFigure(figures, "way_fps_ratio", wayNames[w], 0) == nullptr) {
-            figures.push_back(MakeFigure("way_fps_ratio", wayNames[w], 0,
-                                         pooled(static_cast<size_t>(input.ways[w]), 1), 4));
-        }
-    }
     return figures;
 }
 

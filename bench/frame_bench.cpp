@@ -662,6 +662,13 @@ int Run(int argc, char** argv) {
 // under the next free name when that one cannot be written. Refuses with one line and exit
 // code 2, writing nothing, when the files cannot be compared or no page can be written there.
 int Compare(const char* pathA, const char* pathB) {
+    for (const char* path : {pathA, pathB}) {
+        const std::string why = WhyCannotRead(path);
+        if (!why.empty()) {
+            fprintf(stderr, "frame_bench: cannot compare: %s: %s\n", path, why.c_str());
+            return 2;
+        }
+    }
     Comparison comparison;
     std::string why;
     if (!CompareRuns(pathA, pathB, &comparison, &why)) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every benchmark: the native BMP readers, then the frame benchmark under Wine on a private
 # display. Writes CSV files and SVG plots under build/bench/ (the plots also to docs/), prints the
-# tables, the comparisons of short runs under llvmpipe and softpipe (A/B) and of two under
-# llvmpipe (A/A), and ends with the program / plain reference frame-rate ratio of the worst kind
+# tables, the comparisons of short runs under llvmpipe and softpipe in turn (A1 B1 A2 B2: the A/B,
+# and the A/A of A1 against A2 on their ratios, against the range of a true null), and ends with the program / plain reference frame-rate ratio of the worst kind
 # of frame and the copy-time ratio, then the fastest way of copying at the default edge.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -55,23 +55,26 @@ wine build/windows/frame_bench.exe --csv $out/frame_bench.csv >$out/frame_bench.
     2>$out/frame_bench.err </dev/null || { cat $out/frame_bench.txt $out/frame_bench.err; exit 1; }
 took=$(($(date +%s) - started))
 load_after=$(uptime | sed 's/.*load average: //')
-# Two runs compared: a short run under llvmpipe against one under Mesa's much slower softpipe
-# (A/B, which must call softpipe slower), and against a second short llvmpipe run of the same
-# build (A/A, where most figures should show no change). Each run in a folder of its own, so that
-# its page and the comparison's stay beside its CSV.
+# Two runs compared, on short runs, each in a folder of its own so that its page and the
+# comparison's stay beside its CSV: llvmpipe (A1, A2) and Mesa's much slower softpipe (B1, B2) in
+# turn. A1 against B1 must call softpipe slower; A1 against A2, the same build with a softpipe run
+# between them, is the A/A, judged on the ratios within each run, in which the machine's load
+# cancels. A softpipe round takes about a minute here, so the time budget leaves room for all 8.
 short_run() {
     mkdir -p "$out/$1"
-    wine build/windows/frame_bench.exe --rounds 8 --frames 3 --csv "$out/$1/frame_bench.csv" \
+    wine build/windows/frame_bench.exe --rounds 8 --frames 3 --seconds 1200 \
+        --csv "$out/$1/frame_bench.csv" \
         >"$out/$1/frame_bench.txt" 2>"$out/$1/frame_bench.err" </dev/null ||
         { cat "$out/$1/frame_bench.txt" "$out/$1/frame_bench.err"; exit 1; }
 }
-# The two llvmpipe runs back to back, so that the machine's load changes as little as it can
-# between them.
 short_run llvmpipe-1
+GALLIUM_DRIVER=softpipe short_run softpipe-1
 short_run llvmpipe-2
-GALLIUM_DRIVER=softpipe short_run softpipe
+GALLIUM_DRIVER=softpipe short_run softpipe-2
 wine build/windows/frame_bench.exe --compare $out/llvmpipe-1/frame_bench.csv \
-    $out/softpipe/frame_bench.csv >$out/compare_softpipe.txt </dev/null
+    $out/softpipe-1/frame_bench.csv >$out/compare_softpipe.txt </dev/null
+wine build/windows/frame_bench.exe --compare $out/llvmpipe-2/frame_bench.csv \
+    $out/softpipe-2/frame_bench.csv >$out/compare_softpipe_again.txt </dev/null
 wine build/windows/frame_bench.exe --compare $out/llvmpipe-1/frame_bench.csv \
     $out/llvmpipe-2/frame_bench.csv >$out/compare_llvmpipe.txt </dev/null
 session_stop
@@ -91,13 +94,32 @@ echo "the frame benchmark's own report page: $out/frame_bench.html"
 echo
 # The kinds' frame rates of the A/B comparison, each of which must read slower under softpipe.
 kinds='^(plain|help-english|help-slovak|preview|wireframe|unlit) (program|reference) fps '
-echo "llvmpipe (A) against softpipe (B), short runs; $out/softpipe/compare.html:"
-tr -d '\r' <$out/compare_softpipe.txt | sed -n '/figures in both runs/,/(?)\./p'
+# A comparison's tallies and what opens it, without the tables.
+sentences() { tr -d '\r' <"$1" | sed -n '/^figure /,$d; 5,$p'; tr -d '\r' <"$1" | sed -n '/figures in both runs/,$p'; }
+echo "llvmpipe (A1) against softpipe (B1), short runs; $out/softpipe-1/compare.html:"
+sentences $out/compare_softpipe.txt
 slower=$(tr -d '\r' <$out/compare_softpipe.txt | grep -E "$kinds" | grep -c ' slower$' || true)
 every=$(tr -d '\r' <$out/compare_softpipe.txt | grep -cE "$kinds" || true)
 echo "softpipe called slower on $slower of the $every frame rates of the kinds"
-echo "llvmpipe against llvmpipe, the same build (A/A); $out/llvmpipe-2/compare.html:"
-tr -d '\r' <$out/compare_llvmpipe.txt | sed -n '/figures in both runs/,/(?)\./p'
+slower_again=$(tr -d '\r' <$out/compare_softpipe_again.txt | grep -E "$kinds" | grep -c ' slower$' || true)
+echo "and in A2 against B2 ($out/softpipe-2/compare.html) on $slower_again of them"
+echo
+# The A/A within each run: the reference drawn again beside itself, over the edges.
+for name in llvmpipe-1 softpipe-1 llvmpipe-2 softpipe-2; do
+    again=$(tr -d '\r' <"$out/$name/frame_bench.csv" | awk -F, '$1 == "again_ratio" && $2 == "reference-again" && $3 == "" && $4 == "" { print $6 " [" $7 "-" $8 "]" }')
+    echo "$name: the reference drawn again over the reference, over the edges: ${again:-not in its CSV}"
+done
+# The A/A across runs, on the ratios only, against the range a true null gives for as many ratios
+# at 8 rounds: 92.1% to 99.3% no change in 95 pairs of 100, from the simulation in
+# tests/host/compare_test.cpp (CompareFigures.NullRangeOfTheRatiosAtMakeBenchsEightRounds).
+echo "llvmpipe (A1) against llvmpipe (A2), the same build with a softpipe run between; $out/llvmpipe-2/compare.html:"
+sentences $out/compare_llvmpipe.txt
+ratios=$(tr -d '\r' <$out/compare_llvmpipe.txt | tr '\n' ' ' |
+    sed -n 's/.*Of the \([0-9]*\) ratios within each run, each at 95% on its own: \([0-9]*\) no change.*/\1 \2/p')
+read -r ratio_count ratio_same <<<"${ratios:-0 0}"
+share=$(awk -v s="$ratio_same" -v n="$ratio_count" 'BEGIN { if (n > 0) printf "%.1f", 100 * s / n; else print "?" }')
+inside=$(awk -v p="$share" 'BEGIN { print (p != "?" && p >= 92.1 && p <= 99.3) ? "inside" : "outside" }')
+echo "A/A on the ratios: $ratio_same of $ratio_count no change ($share%), $inside the range of a true null, 92.1% to 99.3%"
 echo
 tr -d '\r' <$out/frame_bench.txt | sed -n "\|$closing|,\$p"
 # The default run as its user meets it: the rounds it made, its time to the end and how many

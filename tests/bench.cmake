@@ -49,6 +49,7 @@ else()
   vellicor_host_test(bench_csv_host_tests host/bench_csv_test.cpp host/compare_test.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/bench_csv.cpp ${CMAKE_SOURCE_DIR}/bench/report/round_figures.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp ${CMAKE_SOURCE_DIR}/bench/report/compare.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/compare_page.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/answers.cpp ${CMAKE_SOURCE_DIR}/bench/report/svg_plot.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/stop_rule.cpp)
   # A CSV someone sent, cut short or edited by hand.

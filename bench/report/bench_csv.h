@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-constexpr int benchCsvVersion = 2;
+constexpr int benchCsvVersion = 3;
 extern const char benchCsvHeader[]; // "measure,variant,edge,round,samples,value,low,high"
 
 struct MachineDescription;
@@ -42,7 +42,8 @@ BenchRow TextRow(const std::string& measure, const std::string& variant, const s
 // One line of the file for the row, without its line end.
 std::string CsvLine(const BenchRow& row);
 
-// The whole file: the header, the format row, then the rows.
+// The whole file: the header, the format row with the count of the file's lines, the rows, and
+// the end row with the count of the lines before it.
 std::string CsvText(const std::vector<BenchRow>& rows);
 // Every row of the run to out: the machine, what each name means, the ways skipped or failed,
 // the display wait, then every figure with its interval and its rounds. False when writing
@@ -50,10 +51,15 @@ std::string CsvText(const std::vector<BenchRow>& rows);
 bool WriteCsv(const Results& results, const MachineDescription& machine, FILE* out);
 
 // Reads a file as the benchmark wrote it, or as a spreadsheet saved it again (Windows line ends,
-// a UTF-8 byte-order mark). False, with one line saying why in *why, for a file that cannot be
-// read, that is no frame benchmark CSV, that has another format version, or whose rows are cut
-// short; rows then holds what came before.
+// a UTF-8 byte-order mark, texts quoted, or semicolons between the fields and decimal commas).
+// False, with one line saying why in *why, for a file that is empty, that is no frame benchmark
+// CSV, that has another format version, that is cut short or lacks rows, whose rows are not
+// rows of the format, or where a figure's value is not a finite decimal number.
 bool ParseBenchCsv(const std::string& text, std::vector<BenchRow>* rows, std::string* why);
+// The whole file at path; false, saying why in a few words, for a file that does not exist, one
+// that cannot be opened or read, or a folder where the system opens one as a file (Windows does
+// not: WhyCannotRead in output_files.h tells a folder there).
+bool ReadFileText(const std::string& path, std::string* text, std::string* why);
 bool ReadBenchCsv(const std::string& path, std::vector<BenchRow>* rows, std::string* why);
 
 // The distinct values of a field over the rows that pass the filter, in their first order.

@@ -1,9 +1,8 @@
 #include "bench/report/compare.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
-
-#include "bench/report/answers.h"
-#include "bench/report/svg_plot.h"
 
 namespace {
 
@@ -12,25 +11,33 @@ bool EndsWith(const std::string& text, const std::string& end) {
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// Whether a rise is a speed-up (+1), a slow-down (-1), or neither (0: a ratio).
+// Whether a rise is a speed-up (+1), a slow-down (-1), or neither (0). A ratio of frame rates
+// that rises is its first side faster against the second; a ratio of copy times that rises is
+// it slower.
 int SpeedSense(const std::string& measure) {
-    if (measure == "fps" || EndsWith(measure, "_fps")) {
+    if (measure == "fps" || EndsWith(measure, "_fps") || EndsWith(measure, "fps_ratio") ||
+        measure == "kind_ratio" || measure == "kind_of_plain" || measure == "again_ratio" ||
+        measure == "kind_worst_edge_ratio") {
         return 1;
     }
-    return EndsWith(measure, "_ms") ? -1 : 0;
+    return EndsWith(measure, "_ms") || measure == "copy_ratio" ? -1 : 0;
 }
 
-// The figures the console shows: every kind over the edges, and at the default edge the program,
-// the reference and each way of copying.
-bool Headline(const ComparedFigure& f) {
-    constexpr int defaultEdge = 256;
-    if (f.edge == 0) {
-        return f.measure == "kind_program_fps" || f.measure == "kind_reference_fps" ||
-               f.measure == "kind_ratio" || f.measure == "copy_ratio";
+// The headline figures by group, in the order the comparison lists them; -1 for the rest.
+int HeadlineGroup(const std::string& measure, const std::string& variant, int edge) {
+    if (edge != 0) {
+        return -1;
     }
-    return f.edge == defaultEdge &&
-           (f.measure == "way_fps_ratio" || ((f.measure == "fps" || f.measure == "copy_ms") &&
-                                             (f.variant == "program" || f.variant == "reference")));
+    if (measure == "kind_ratio") {
+        return 0;
+    }
+    if (measure == "way_fps_ratio") {
+        return 1;
+    }
+    if (measure == "again_ratio" && variant == "reference-again") {
+        return 2;
+    }
+    return measure == "copy_ratio" && variant == "program" ? 3 : -1;
 }
 
 struct MeasureName {
@@ -41,9 +48,11 @@ struct MeasureName {
 const MeasureName measureNames[] = {
     {"fps", "fps", "frames per second"},
     {"copy_ms", "copy ms", "copy time, ms"},
+    {"gpu_copy_ms", "card copy ms", "copy time on the card's clock, ms"},
     {"fps_ratio", "prog/ref fps", "frame rate over the reference's"},
     {"way_fps_ratio", "fps/ref", "frame rate over glCopyTexImage2D's"},
     {"copy_ratio", "prog/ref copy", "copy time over the reference's"},
+    {"again_ratio", "again/ref", "frame rate drawn again over the reference's, over the edges"},
     {"kind_program_fps", "program fps", "program's frames per second, over the edges"},
     {"kind_reference_fps", "reference fps", "reference's frames per second, over the edges"},
     {"kind_ratio", "prog/ref fps", "program's frame rate over the reference's, over the edges"},
@@ -60,66 +69,31 @@ const MeasureName* NameOf(const std::string& measure) {
     return nullptr;
 }
 
-// "plain program fps", "reference fps @256": the figure in a few words.
-std::string Label(const ComparedFigure& f, bool inWords) {
-    const MeasureName* name = NameOf(f.measure);
-    std::string label = f.variant + " " +
-                        (name == nullptr ? f.measure
-                         : inWords       ? name->words
-                                         : name->shortName);
-    if (f.edge > 0) {
-        label += (inWords ? ", edge " : " @") + std::to_string(f.edge);
+const char* Word(Verdict verdict, const std::string& measure) {
+    const int sense = SpeedSense(measure);
+    switch (verdict) {
+    case Verdict::Higher:
+        return sense > 0 ? "faster" : sense < 0 ? "slower" : "higher";
+    case Verdict::Lower:
+        return sense > 0 ? "slower" : sense < 0 ? "faster" : "lower";
+    case Verdict::Same:
+        return "~";
+    case Verdict::TooFew:
+        break;
     }
-    return label;
-}
-
-std::string Fixed(double value) {
-    char text[32];
-    snprintf(text, sizeof text, value >= 100.0 ? "%.1f" : value >= 1.0 ? "%.3f" : "%.4f", value);
-    return text;
+    return "?";
 }
 
 // Decimals that keep about four significant digits.
 int DecimalsFor(double value) {
-    return value >= 100.0 ? 1 : value >= 10.0 ? 2 : value >= 1.0 ? 3 : 4;
+    const double size = std::fabs(value);
+    return size >= 100.0 ? 1 : size >= 10.0 ? 2 : size >= 1.0 ? 3 : 4;
 }
 
-// The median and its interval, or the median alone where there is none (the verdict then says
-// "?"), kept short so that the table's columns fit beside each other.
-std::string Figures(const Interval& interval, int decimals) {
-    if (interval.sure) {
-        return WithInterval(interval, decimals);
-    }
-    char text[32];
-    snprintf(text, sizeof text, "%.*f", decimals, interval.median);
+std::string Fixed(double value, int decimals) {
+    char text[48];
+    snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
-}
-
-struct Tally {
-    int faster = 0, slower = 0, same = 0, tooFew = 0, higher = 0, lower = 0;
-};
-
-Tally Count(const Comparison& c) {
-    Tally t;
-    for (const ComparedFigure& f : c.figures) {
-        const std::string word = VerdictWord(f);
-        t.faster += word == "faster";
-        t.slower += word == "slower";
-        t.higher += word == "higher";
-        t.lower += word == "lower";
-        t.same += word == "~";
-        t.tooFew += word == "?";
-    }
-    return t;
-}
-
-std::string TallyText(const Comparison& c) {
-    const Tally t = Count(c);
-    return std::to_string(c.figures.size()) + " figures in both runs: " + std::to_string(t.faster) +
-           " faster in B, " + std::to_string(t.slower) + " slower, " +
-           std::to_string(t.higher + t.lower) + " ratios higher or lower, " +
-           std::to_string(t.same) + " no change beyond the noise (~), " + std::to_string(t.tooFew) +
-           " with too few rounds to tell (?).";
 }
 
 std::string MachineValue(const RunFile& run, const std::string& key) {
@@ -152,21 +126,259 @@ std::string Wrapped(const std::string& text) {
     return out + line + "\n";
 }
 
+// "a", "a and b", "a, b and c".
+std::string Listed(const std::vector<std::string>& items) {
+    std::string text;
+    for (size_t i = 0; i < items.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    }
+    return text;
+}
+
+// The headline figures that either file lacks, in a sentence for each file, or one for both.
+std::string MissingHeadline(const std::vector<Figure>& a, const std::vector<Figure>& b) {
+    // What a run is expected to hold: every kind and every way either file names.
+    const auto names = [&](const char* measure) {
+        std::vector<std::string> found;
+        for (const std::vector<Figure>* figures : {&a, &b}) {
+            for (const Figure& f : *figures) {
+                if (f.measure == measure &&
+                    std::find(found.begin(), found.end(), f.variant) == found.end()) {
+                    found.push_back(f.variant);
+                }
+            }
+        }
+        return found;
+    };
+    const auto lacks = [](const std::vector<Figure>& figures, const std::string& measure,
+                          const std::string& variant) {
+        const Figure* f = FindFigure(figures, measure, variant, 0);
+        return f == nullptr || !f->roundRows;
+    };
+    std::vector<std::string> missing[3]; // in A only, in B only, in both
+    const auto note = [&](const std::string& measure, const std::string& variant,
+                          const std::string& words, std::vector<std::string>* groups) {
+        const bool inA = !lacks(a, measure, variant);
+        const bool inB = !lacks(b, measure, variant);
+        if (!inA || !inB) {
+            groups[!inA && !inB ? 2 : inA ? 1 : 0].push_back(words);
+        }
+    };
+    std::vector<std::string> kinds[3];
+    for (const std::string& kind : names("kind_ratio")) {
+        note("kind_ratio", kind, kind, kinds);
+    }
+    std::vector<std::string> ways[3];
+    for (const std::string& way : names("way_fps_ratio")) {
+        note("way_fps_ratio", way, way, ways);
+    }
+    std::vector<std::string> others[3];
+    note("again_ratio", "reference-again", "the reference drawn again against itself", others);
+    note("copy_ratio", "program", "the program's copy time against the reference's", others);
+    std::string sentence;
+    const char* opening[3] = {"A does not hold these headline figures, which B holds: ",
+                              "B does not hold these headline figures, which A holds: ",
+                              "Neither file holds these headline figures: "};
+    for (int which = 2; which >= 0; --which) {
+        std::vector<std::string> parts;
+        if (!kinds[which].empty()) {
+            parts.push_back("the program over the reference for " + Listed(kinds[which]));
+        }
+        if (!ways[which].empty()) {
+            parts.push_back("the pooled ratio over the edges to glCopyTexImage2D of " +
+                            Listed(ways[which]));
+        }
+        parts.insert(parts.end(), others[which].begin(), others[which].end());
+        if (!parts.empty()) {
+            std::string list;
+            for (const std::string& part : parts) {
+                list += (list.empty() ? "" : "; ") + part;
+            }
+            sentence += (sentence.empty() ? "" : " ") + std::string(opening[which]) + list + ".";
+        }
+    }
+    return sentence;
+}
+
+// The most rounds any figure of the run has.
+size_t RoundsOf(const std::vector<Figure>& figures) {
+    size_t rounds = 0;
+    for (const Figure& f : figures) {
+        rounds = f.roundRows ? std::max(rounds, f.rounds.size()) : rounds;
+    }
+    return rounds;
+}
+
+struct Tally {
+    int faster = 0, slower = 0, same = 0, tooFew = 0, higher = 0, lower = 0;
+};
+
+template <typename Keep, typename WordOf> Tally Count(const Comparison& c, Keep keep, WordOf word) {
+    Tally t;
+    for (const ComparedFigure& f : c.figures) {
+        if (!keep(f)) {
+            continue;
+        }
+        const std::string w = word(f);
+        t.faster += w == "faster";
+        t.slower += w == "slower";
+        t.higher += w == "higher";
+        t.lower += w == "lower";
+        t.same += w == "~";
+        t.tooFew += w == "?";
+    }
+    return t;
+}
+
 } // namespace
 
-const char* VerdictWord(const ComparedFigure& f) {
-    const int sense = SpeedSense(f.measure);
-    switch (f.verdict) {
-    case Verdict::Higher:
-        return sense > 0 ? "faster" : sense < 0 ? "slower" : "higher";
-    case Verdict::Lower:
-        return sense > 0 ? "slower" : sense < 0 ? "faster" : "lower";
-    case Verdict::Same:
-        return "~";
-    case Verdict::TooFew:
-        break;
+bool IsRatio(const std::string& measure) {
+    return EndsWith(measure, "_ratio") || measure == "kind_of_plain";
+}
+
+bool IsHeadline(const ComparedFigure& f) {
+    return HeadlineGroup(f.measure, f.variant, f.edge) >= 0;
+}
+
+std::vector<const ComparedFigure*> HeadlineFigures(const Comparison& c) {
+    std::vector<const ComparedFigure*> shown;
+    for (const ComparedFigure& f : c.figures) {
+        if (IsHeadline(f)) {
+            shown.push_back(&f);
+        }
     }
-    return "?";
+    std::stable_sort(shown.begin(), shown.end(), [](auto x, auto y) {
+        return HeadlineGroup(x->measure, x->variant, x->edge) <
+               HeadlineGroup(y->measure, y->variant, y->edge);
+    });
+    return shown;
+}
+
+const char* VerdictWord(const ComparedFigure& f) {
+    return Word(f.verdict, f.measure);
+}
+
+const char* ControlledWord(const ComparedFigure& f) {
+    return Word(f.controlled, f.measure);
+}
+
+std::string FigureLabel(const ComparedFigure& f, bool inWords) {
+    const MeasureName* name = NameOf(f.measure);
+    std::string label = f.variant + " " +
+                        (name == nullptr ? f.measure
+                         : inWords       ? name->words
+                                         : name->shortName);
+    if (f.edge > 0) {
+        label += (inWords ? ", edge " : " @") + std::to_string(f.edge);
+    } else if (inWords && (f.measure == "way_fps_ratio" || f.measure == "copy_ratio")) {
+        label += ", over the edges";
+    }
+    return label;
+}
+
+std::string ChangeText(const Interval& change) {
+    if (!change.sure) {
+        return Fixed(change.median, 3);
+    }
+    return Fixed(change.median, 3) + " [" + Fixed(change.low, 3) + "-" + Fixed(change.high, 3) +
+           "]";
+}
+
+std::string ValueText(const Interval& value) {
+    const int decimals = DecimalsFor(value.median);
+    if (!value.sure) {
+        return Fixed(value.median, decimals);
+    }
+    const char* to = value.low < 0.0 ? " to " : "-";
+    return Fixed(value.median, decimals) + " [" + Fixed(value.low, decimals) + to +
+           Fixed(value.high, decimals) + "]";
+}
+
+void ControlFalseDiscoveries(std::vector<ComparedFigure>* figures, double rate) {
+    std::vector<size_t> judged;
+    for (size_t i = 0; i < figures->size(); ++i) {
+        ComparedFigure& f = (*figures)[i];
+        f.controlled = f.verdict == Verdict::TooFew ? Verdict::TooFew : Verdict::Same;
+        if (f.verdict != Verdict::TooFew) {
+            judged.push_back(i);
+        }
+    }
+    std::sort(judged.begin(), judged.end(),
+              [&](size_t x, size_t y) { return (*figures)[x].p < (*figures)[y].p; });
+    const double m = static_cast<double>(judged.size());
+    size_t calls = 0;
+    for (size_t k = 1; k <= judged.size(); ++k) {
+        if ((*figures)[judged[k - 1]].p <= rate * static_cast<double>(k) / m) {
+            calls = k;
+        }
+    }
+    for (size_t k = 0; k < calls; ++k) {
+        // A call keeps the direction of the figure's own interval; one whose interval still
+        // holds 1 is not called.
+        ComparedFigure& f = (*figures)[judged[k]];
+        f.controlled = f.verdict;
+    }
+}
+
+std::vector<ComparedFigure> CompareFigures(const std::vector<Figure>& before,
+                                           const std::vector<Figure>& after) {
+    std::vector<ComparedFigure> figures;
+    for (const Figure& a : before) {
+        const Figure* b = FindFigure(after, a.measure, a.variant, a.edge);
+        if (!a.roundRows || b == nullptr || !b->roundRows) {
+            continue;
+        }
+        ComparedFigure f;
+        f.measure = a.measure;
+        f.variant = a.variant;
+        f.edge = a.edge;
+        f.before = a.interval;
+        f.after = b->interval;
+        f.change = ChangeBetweenRuns(a.rounds, b->rounds);
+        f.verdict = Judge(f.change);
+        f.p = f.verdict == Verdict::TooFew ? 1.0 : ChangePValue(a.rounds, b->rounds);
+        figures.push_back(f);
+    }
+    ControlFalseDiscoveries(&figures, 0.05);
+    return figures;
+}
+
+MachineChange FindMachineChange(const std::vector<ComparedFigure>& figures) {
+    MachineChange m;
+    std::vector<double> factors;
+    int faster = 0;
+    int slower = 0;
+    std::vector<ComparedFigure> ratios;
+    for (const ComparedFigure& f : figures) {
+        if (f.verdict == Verdict::TooFew || f.change.median <= 0.0) {
+            continue;
+        }
+        const int sense = SpeedSense(f.measure);
+        if (IsRatio(f.measure)) {
+            ratios.push_back(f);
+            continue;
+        }
+        if (sense == 0) {
+            continue;
+        }
+        // As a rate: a time that halves is a rate that doubles.
+        factors.push_back(sense > 0 ? f.change.median : 1.0 / f.change.median);
+        const std::string word = Word(f.verdict, f.measure);
+        faster += word == "faster";
+        slower += word == "slower";
+    }
+    m.absolute = static_cast<int>(factors.size());
+    m.factor = factors.empty() ? 1.0 : MedianInterval(factors).median;
+    m.moved = m.factor >= 1.0 ? faster : slower;
+    m.named = m.absolute >= 6 && 3 * m.moved >= 2 * m.absolute;
+    // The ratios as a family of their own, so that a change of every absolute figure does not
+    // loosen their false-discovery control.
+    ControlFalseDiscoveries(&ratios, 0.05);
+    m.ratios = static_cast<int>(ratios.size());
+    for (const ComparedFigure& f : ratios) {
+        m.ratiosChanged += f.controlled == Verdict::Higher || f.controlled == Verdict::Lower;
+    }
+    return m;
 }
 
 bool CompareRuns(const std::string& pathA, const std::string& pathB, Comparison* comparison,
@@ -187,28 +399,118 @@ bool CompareRuns(const std::string& pathA, const std::string& pathB, Comparison*
             }
         }
     }
+    // By what the files hold, so that a copy, or the same file saved again, is caught too.
+    if (CsvText(rows[0]) == CsvText(rows[1])) {
+        *why = "A and B are the same file";
+        if (pathA != pathB) {
+            *why += ": " + pathA + " and " + pathB + " hold the same run";
+        }
+        return false;
+    }
     const std::vector<Figure> before = FiguresOfRows(rows[0]);
     const std::vector<Figure> after = FiguresOfRows(rows[1]);
-    for (const Figure& a : before) {
-        const Figure* b = FindFigure(after, a.measure, a.variant, a.edge);
-        if (!a.roundRows || b == nullptr || !b->roundRows) {
-            continue;
-        }
-        ComparedFigure f;
-        f.measure = a.measure;
-        f.variant = a.variant;
-        f.edge = a.edge;
-        f.before = a.interval;
-        f.after = b->interval;
-        f.change = ChangeBetweenRuns(a.rounds, b->rounds);
-        f.verdict = Judge(f.change);
-        comparison->figures.push_back(f);
-    }
+    comparison->a.rounds = RoundsOf(before);
+    comparison->b.rounds = RoundsOf(after);
+    comparison->figures = CompareFigures(before, after);
     if (comparison->figures.empty()) {
         *why = pathA + " and " + pathB + " share no figure measured in rounds";
         return false;
     }
+    comparison->missingHeadline = MissingHeadline(before, after);
+    comparison->machine = FindMachineChange(comparison->figures);
     return true;
+}
+
+std::vector<std::string> OpeningSentences(const Comparison& c) {
+    std::vector<std::string> sentences;
+    std::vector<std::string> few;
+    for (const RunFile* run : {&c.a, &c.b}) {
+        if (run->rounds < changeRoundsNeeded) {
+            few.push_back(std::string(run == &c.a ? "A" : "B") + " has " +
+                          std::to_string(run->rounds) + (run->rounds == 1 ? " round" : " rounds"));
+        }
+    }
+    if (!few.empty()) {
+        sentences.push_back(Listed(few) + ", too few to judge a change: an interval of the " +
+                            "change needs " + std::to_string(changeRoundsNeeded) +
+                            " rounds or more in each run, so every figure reads ? and none has a "
+                            "verdict.");
+    }
+    if (!c.missingHeadline.empty()) {
+        sentences.push_back(c.missingHeadline);
+    }
+    const MachineChange& m = c.machine;
+    if (m.named) {
+        const bool faster = m.factor >= 1.0;
+        char factor[32];
+        snprintf(factor, sizeof factor, "%.2f", m.factor);
+        std::string s = "Every frame rate in B is about " + std::string(factor) + " times A's (" +
+                        std::to_string(m.moved) + " of the " + std::to_string(m.absolute) +
+                        " frame rates and times judged read " + (faster ? "faster" : "slower") +
+                        ")";
+        if (m.ratios > 0 && m.ratiosChanged == 0) {
+            s += ", while the program/reference and way ratios are unchanged: everything ran " +
+                 std::string(faster ? "faster" : "slower") +
+                 " alike, whether from the machine's other load, its clock or a driver that " +
+                 (faster ? "speeds up" : "slows down") +
+                 " all drawing; the program against the reference and the ways against each "
+                 "other did not change.";
+        } else if (m.ratios > 0) {
+            s += ": the whole machine changed, and beyond it " + std::to_string(m.ratiosChanged) +
+                 " of the " + std::to_string(m.ratios) +
+                 " ratios within each run changed too, so more than the machine's speed differs "
+                 "between the runs.";
+        } else {
+            s += ": the whole machine changed.";
+        }
+        sentences.push_back(s);
+    }
+    sentences.push_back(
+        "The change is B over A: the typical ratio of a round of B to a round of A, over all "
+        "pairs of rounds (their median), with its 95% interval. It can differ from B's median "
+        "over A's, since it weighs every round of one run against every round of the other, "
+        "not only the middle ones.");
+    return sentences;
+}
+
+std::vector<std::string> TallySentences(const Comparison& c) {
+    const auto all = [](const ComparedFigure&) { return true; };
+    const Tally own = Count(c, all, VerdictWord);
+    const Tally controlled = Count(c, all, ControlledWord);
+    const int judged = static_cast<int>(c.figures.size()) - own.tooFew;
+    const auto counts = [](const Tally& t) {
+        std::string text =
+            std::to_string(t.faster) + " faster in B, " + std::to_string(t.slower) + " slower, ";
+        if (t.higher + t.lower > 0) {
+            text += std::to_string(t.higher) + " higher, " + std::to_string(t.lower) + " lower, ";
+        }
+        return text + std::to_string(t.same) + " no change beyond the noise (~)";
+    };
+    std::vector<std::string> sentences;
+    sentences.push_back(
+        std::to_string(c.figures.size()) + " figures in both runs: each at 95% on its own, " +
+        counts(own) + ", " + std::to_string(own.tooFew) +
+        " with too few rounds to tell (?). With no real change, about " +
+        Fixed(0.05 * judged, judged >= 200 ? 0 : 1) + " of the " + std::to_string(judged) +
+        " judged would read changed by chance (5%), about as many up as down.");
+    sentences.push_back(
+        "Controlled for false discoveries over all " + std::to_string(judged) +
+        " (Benjamini-Hochberg at 5%, which holds the false ones to 5% of the calls or fewer): " +
+        counts(controlled) +
+        ". With no real change at all, it calls none in about 19 comparisons of 20.");
+    const Tally ratios = Count(
+        c, [](const ComparedFigure& f) { return IsRatio(f.measure); }, VerdictWord);
+    const int ratioCount =
+        ratios.faster + ratios.slower + ratios.higher + ratios.lower + ratios.same + ratios.tooFew;
+    if (ratioCount > 0) {
+        sentences.push_back(
+            "Of the " + std::to_string(ratioCount) + (ratioCount == 1 ? " ratio" : " ratios") +
+            " within each run, each at 95% on its own: " + std::to_string(ratios.same) +
+            " no change (~), " + std::to_string(ratios.faster + ratios.higher) +
+            " faster or higher, " + std::to_string(ratios.slower + ratios.lower) +
+            " slower or lower, " + std::to_string(ratios.tooFew) + " too few rounds (?).");
+    }
+    return sentences;
 }
 
 std::string ComparisonText(const Comparison& c) {
@@ -217,121 +519,52 @@ std::string ComparisonText(const Comparison& c) {
         text += std::string(run == &c.a ? "A: " : "B: ") + run->path + "\n   " +
                 MachineValue(*run, "renderer") + ", " + MachineValue(*run, "date") + "\n";
     }
-    text += Wrapped(TallyText(c));
-    text += Wrapped("The change is B over A: the median of every ratio of a round of B to a round "
-                    "of A, with its 95% interval; a verdict only where that interval excludes 1. "
-                    "+-% is half a figure's own interval in percent of it.");
-    char line[160];
-    snprintf(line, sizeof line, "%-26s %12s %12s %17s %s\n", "figure", "A   +-%", "B   +-%",
-             "change, B / A", "");
-    text += line;
-    for (const ComparedFigure& f : c.figures) {
-        if (!Headline(f)) {
-            continue;
+    for (const std::string& sentence : OpeningSentences(c)) {
+        text += Wrapped(sentence);
+    }
+    const auto cell = [](const Interval& i) {
+        char spread[8] = "?";
+        if (i.sure) {
+            snprintf(spread, sizeof spread, "%.0f", NoisePercent(i));
         }
-        const std::string label = Label(f, false).substr(0, 26);
-        const auto withSpread = [](const Interval& i) {
-            char cell[32];
-            char spread[8] = "?";
-            if (i.sure) {
-                snprintf(spread, sizeof spread, "%.0f", NoisePercent(i));
+        char out[48];
+        snprintf(out, sizeof out, "%7s %3s", Fixed(i.median, DecimalsFor(i.median)).c_str(),
+                 spread);
+        return std::string(out);
+    };
+    const auto table = [&](bool headline) {
+        char line[160];
+        snprintf(line, sizeof line, "%-26s %11s %11s %19s\n", "figure", "A +-%", "B +-%",
+                 "change, B / A");
+        std::string t = line;
+        std::vector<const ComparedFigure*> shown = HeadlineFigures(c);
+        if (!headline) {
+            shown.clear();
+            for (const ComparedFigure& f : c.figures) {
+                if (f.edge == 0 &&
+                    (f.measure == "kind_program_fps" || f.measure == "kind_reference_fps")) {
+                    shown.push_back(&f);
+                }
             }
-            snprintf(cell, sizeof cell, "%7s %4s", Fixed(i.median).c_str(), spread);
-            return std::string(cell);
-        };
-        const std::string before = withSpread(f.before);
-        const std::string after = withSpread(f.after);
-        char change[64];
-        if (f.change.sure) {
-            snprintf(change, sizeof change, "%.3f [%.2f-%.2f]", f.change.median, f.change.low,
-                     f.change.high);
-        } else {
-            snprintf(change, sizeof change, "%.3f", f.change.median);
         }
-        snprintf(line, sizeof line, "%-26s %12s %12s %17s %s\n", label.c_str(), before.c_str(),
-                 after.c_str(), change, VerdictWord(f));
-        text += line;
+        for (const ComparedFigure* f : shown) {
+            snprintf(line, sizeof line, "%-26s %11s %11s %19s %s\n",
+                     FigureLabel(*f, false).substr(0, 26).c_str(), cell(f->before).c_str(),
+                     cell(f->after).c_str(), ChangeText(f->change).c_str(),
+                     headline ? VerdictWord(*f) : ControlledWord(*f));
+            t += line;
+        }
+        return t;
+    };
+    text += Wrapped("The headline figures, ratios within each run in which the machine's load "
+                    "cancels, each judged at 95% on its own (so about 1 in 20 reads changed by "
+                    "chance); +-% is half a run's own interval in percent of its median:");
+    text += table(true);
+    text += Wrapped("Every kind's frame rate over the edges, which the machine's load moves too, "
+                    "its verdict controlled for false discoveries:");
+    text += table(false);
+    for (const std::string& sentence : TallySentences(c)) {
+        text += Wrapped(sentence);
     }
     return text;
-}
-
-std::string ComparisonPage(const Comparison& c) {
-    std::string html =
-        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
-        "<title>Two frame benchmark runs compared</title>\n<style>\n"
-        "body { font-family: sans-serif; margin: 2em auto; max-width: 60em; color: #222; }\n"
-        "table { border-collapse: collapse; margin: 0.5em 0 1.5em; }\n"
-        "th, td { border: 1px solid #bbb; padding: 0.2em 0.6em; vertical-align: top; }\n"
-        "th { text-align: left; }\n"
-        "td.number { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; "
-        "}\n"
-        "td.faster { background: #dff3df; } td.slower { background: #f8dcdc; }\n"
-        "</style>\n</head>\n<body>\n<h1>Two frame benchmark runs compared</h1>\n";
-    html += "<p>A is " + EscapeMarkup(c.a.path) + ", B is " + EscapeMarkup(c.b.path) +
-            ". The change is B over A: the median of every ratio of a round of B to a round of "
-            "A, with its 95% interval. Faster or slower only where that interval excludes 1; "
-            "&#8220;~&#8221; means no change beyond the two runs' noise, &#8220;?&#8221; too few "
-            "rounds to tell.</p>\n";
-    html += "<p id=\"tally\">" + EscapeMarkup(TallyText(c)) + "</p>\n";
-    // The machines side by side, every row either file names.
-    std::vector<std::string> keys;
-    for (const RunFile* run : {&c.a, &c.b}) {
-        for (const auto& m : run->machine) {
-            bool seen = false;
-            for (const std::string& k : keys) {
-                seen = seen || k == m.first;
-            }
-            if (!seen) {
-                keys.push_back(m.first);
-            }
-        }
-    }
-    const std::pair<const char*, const char*> keyWords[] = {
-        {"renderer", "GL renderer"},
-        {"vendor", "GL vendor (the driver)"},
-        {"version", "GL version (the driver's)"},
-        {"windows", "Windows"},
-        {"screen", "screen"},
-        {"date", "run started"}};
-    html += "<h2>The two runs</h2>\n<table id=\"machines\">\n<tr><th></th><th>A</th><th>B</th>"
-            "</tr>\n";
-    for (const std::string& key : keys) {
-        std::string words = key;
-        for (const auto& k : keyWords) {
-            words = key == k.first ? k.second : words;
-        }
-        html += "<tr><th>" + EscapeMarkup(words) + "</th><td>" +
-                EscapeMarkup(MachineValue(c.a, key)) + "</td><td>" +
-                EscapeMarkup(MachineValue(c.b, key)) + "</td></tr>\n";
-    }
-    html += "</table>\n";
-    const auto table = [&](const char* id, bool headlineOnly) {
-        std::string t = std::string("<table id=\"") + id +
-                        "\">\n<tr><th>figure</th><th>A, median [95% interval]</th><th>B, median "
-                        "[95% interval]</th><th>change, B / A</th><th>verdict</th></tr>\n";
-        for (const ComparedFigure& f : c.figures) {
-            if (headlineOnly && !Headline(f)) {
-                continue;
-            }
-            const std::string word = VerdictWord(f);
-            t += "<tr><th>" + EscapeMarkup(Label(f, true)) + "</th><td class=\"number\">" +
-                 EscapeMarkup(Figures(f.before, DecimalsFor(f.before.median))) +
-                 "</td><td class=\"number\">" +
-                 EscapeMarkup(Figures(f.after, DecimalsFor(f.after.median))) +
-                 "</td><td class=\"number\">" + EscapeMarkup(Figures(f.change, 3)) +
-                 "</td><td class=\"" +
-                 (word == "faster"   ? "faster"
-                  : word == "slower" ? "slower"
-                                     : "") +
-                 "\">" + EscapeMarkup(word) + "</td></tr>\n";
-        }
-        return t + "</table>\n";
-    };
-    html += "<h2>The headline figures</h2>\n<p>Every kind of frame over the texture edges, and at "
-            "the program's default edge of 256 the program, the reference and each way of "
-            "copying.</p>\n" +
-            table("headline", true);
-    html += "<details>\n<summary>Every figure both runs hold</summary>\n" + table("every", false) +
-            "</details>\n</body>\n</html>\n";
-    return html;
 }

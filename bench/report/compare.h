@@ -1,7 +1,9 @@
 // Two frame benchmark runs compared, as `frame_bench --compare A.csv B.csv` does it: for every
 // figure both CSVs hold with its rounds, both values with their intervals, the change from A to
-// B with its interval, and a verdict only where that interval excludes no change. A table for
-// the console and a page of its own.
+// B with its interval, and a verdict only where that interval excludes no change. The headline
+// figures, the ratios within each run in which the machine's load cancels, keep their own 95%
+// verdicts; every other figure's verdict is controlled for false discoveries over all of them. A
+// table for the console and a page of its own.
 #pragma once
 
 #include <string>
@@ -14,35 +16,97 @@ struct ComparedFigure {
     std::string measure;
     std::string variant;
     int edge = 0;
-    Interval before; // run A
-    Interval after;  // run B
-    Interval change; // B over A
-    Verdict verdict = Verdict::TooFew;
+    Interval before;                   // run A
+    Interval after;                    // run B
+    Interval change;                   // B over A
+    Verdict verdict = Verdict::TooFew; // at 95%, the figure on its own
+    double p = 1.0;                    // of the U test behind the change's interval
+    // The verdict once false discoveries are controlled over every figure (Benjamini-Hochberg
+    // at 5%): Same where the figure's p-value is not among the calls.
+    Verdict controlled = Verdict::TooFew;
 };
 
 struct RunFile {
     std::string path;
     std::vector<std::pair<std::string, std::string>> machine; // the machine rows, in order
+    size_t rounds = 0; // the most rounds any figure of the run has
+};
+
+// When most frame rates and times move one way together: how far, and whether the ratios
+// within each run held meanwhile.
+struct MachineChange {
+    bool named = false;    // at least two thirds of the judged absolute figures moved one way
+    double factor = 1.0;   // B's rates over A's, the median over the absolute figures
+    int moved = 0;         // absolute figures called faster (factor above 1) or slower
+    int absolute = 0;      // absolute figures judged
+    int ratiosChanged = 0; // within-run ratios changed, false discoveries controlled
+    int ratios = 0;        // within-run ratios judged
 };
 
 struct Comparison {
     RunFile a;
     RunFile b;
     std::vector<ComparedFigure> figures;
+    std::string missingHeadline; // a sentence naming the headline figures a file lacks, or empty
+    MachineChange machine;
 };
 
+// The headline figures: every kind's program/reference ratio, every way's pooled ratio to
+// glCopyTexImage2D, the reference drawn again against itself, and the copy time against the
+// reference's, all over the edges.
+bool IsHeadline(const ComparedFigure& figure);
+// The headline figures of the comparison in the order it lists them: the kinds, the ways, the
+// reference again, the copy.
+std::vector<const ComparedFigure*> HeadlineFigures(const Comparison& comparison);
+// Whether the figure is a ratio formed within each run (a rise is neither faster nor slower).
+bool IsRatio(const std::string& measure);
+
+// The figures both runs measured in rounds, each with its change, verdict and p-value, and the
+// verdicts controlled for false discoveries over all of them.
+std::vector<ComparedFigure> CompareFigures(const std::vector<Figure>& a,
+                                           const std::vector<Figure>& b);
+
+// Benjamini-Hochberg at the rate over the p-values of the figures that have a verdict: for the
+// largest k whose k-th smallest p-value is at most rate k / m, the k smallest are called; each
+// call keeps its direction, every other judged figure reads Same.
+void ControlFalseDiscoveries(std::vector<ComparedFigure>* figures, double rate);
+
+// The rule for a change of the whole machine (see MachineChange) applied to the figures.
+MachineChange FindMachineChange(const std::vector<ComparedFigure>& figures);
+
 // Reads both CSVs and compares the figures they share. False, with one line in *why naming the
-// file and the reason, when a file is refused or the two share no figure.
+// file and the reason, when a file is refused, both hold the same run, or the two share no
+// figure.
 bool CompareRuns(const std::string& pathA, const std::string& pathB, Comparison* comparison,
                  std::string* why);
 
 // "faster", "slower", "higher", "lower", "~" (no change beyond the noise) or "?" (too few
-// rounds), as the figure's kind reads a change above or below 1.
+// rounds), as the figure's kind reads a change above or below 1: its own 95% verdict, or the
+// controlled one.
 const char* VerdictWord(const ComparedFigure& figure);
+const char* ControlledWord(const ComparedFigure& figure);
 
-// The console's lines, each within 79 columns: both runs, the tally of verdicts, and the headline
-// figures.
+// The sentences both the console and the page say before the figures: which run has too few
+// rounds, which headline figures the files lack, a change of the whole machine, and what the
+// change column is. Empty sentences are left out.
+std::vector<std::string> OpeningSentences(const Comparison& comparison);
+// The tallies: the 95% verdicts with how many false ones no real change would give, the
+// controlled verdicts, and the ratios within each run on their own.
+std::vector<std::string> TallySentences(const Comparison& comparison);
+
+// "1.002 [0.981-1.020]", or "1.002" where there is no interval: the change as the console and
+// the page both print it.
+std::string ChangeText(const Interval& change);
+// The median and its interval with about four significant digits, or the median alone.
+std::string ValueText(const Interval& value);
+
+// "plain program/reference", "reference fps, edge 256": the figure in a few words.
+std::string FigureLabel(const ComparedFigure& figure, bool inWords);
+
+// The console's lines, each within 79 columns: both runs, the opening sentences, the headline
+// figures, the kinds' frame rates, and the tallies.
 std::string ComparisonText(const Comparison& comparison);
 
-// The page: both runs' machines, the tally, the headline figures and every figure, folded.
+// The page: both runs' machines, the opening sentences, the headline figures as a chart and a
+// table, the tallies and every figure, folded (compare_page.cpp).
 std::string ComparisonPage(const Comparison& comparison);

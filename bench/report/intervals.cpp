@@ -156,8 +156,48 @@ Interval ChangeBetweenRuns(const std::vector<double>& a, const std::vector<doubl
     // on either side the approximation says nothing.
     const double k =
         std::floor(n * m / 2.0 - normalQuantile * std::sqrt(n * m * (n + m + 1) / 12.0));
-    const bool enough = a.size() >= 6 && b.size() >= 6 && k >= 1.0;
+    const bool enough =
+        a.size() >= changeRoundsNeeded && b.size() >= changeRoundsNeeded && k >= 1.0;
     return Between(ratios, enough ? static_cast<size_t>(k) : 0);
+}
+
+double ChangePValue(const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() < changeRoundsNeeded || b.size() < changeRoundsNeeded) {
+        return 1.0;
+    }
+    // Midranks over both runs, so that tied rounds share their rank.
+    std::vector<std::pair<double, int>> all;
+    for (const double v : a) {
+        all.push_back({v, 0});
+    }
+    for (const double v : b) {
+        all.push_back({v, 1});
+    }
+    std::sort(all.begin(), all.end());
+    double rankSumB = 0.0;
+    double tieTerm = 0.0;
+    for (size_t i = 0; i < all.size();) {
+        size_t j = i;
+        while (j < all.size() && all[j].first == all[i].first) {
+            ++j;
+        }
+        const double midrank = 0.5 * static_cast<double>(i + 1 + j);
+        for (size_t t = i; t < j; ++t) {
+            rankSumB += all[t].second == 1 ? midrank : 0.0;
+        }
+        const double tied = static_cast<double>(j - i);
+        tieTerm += tied * tied * tied - tied;
+        i = j;
+    }
+    const double n = static_cast<double>(a.size());
+    const double m = static_cast<double>(b.size());
+    const double u = rankSumB - m * (m + 1.0) / 2.0;
+    const double variance = n * m / 12.0 * ((n + m + 1.0) - tieTerm / ((n + m) * (n + m - 1.0)));
+    if (variance <= 0.0) {
+        return 1.0;
+    }
+    const double z = std::max(0.0, std::fabs(u - n * m / 2.0) - 0.5) / std::sqrt(variance);
+    return std::min(1.0, std::erfc(z / std::sqrt(2.0)));
 }
 
 Verdict Judge(const Interval& ratio) {

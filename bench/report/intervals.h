@@ -45,10 +45,18 @@ Interval RatioInterval(const std::vector<double>& ratios);
 // RatioInterval's estimate and interval. Rounds with a zero denominator are left out.
 Interval PairedRatio(const std::vector<double>& numerator, const std::vector<double>& denominator);
 
+// The fewest rounds each run needs for an interval of the change between them.
+constexpr size_t changeRoundsNeeded = 6;
+
 // The change from run a to run b as a factor (b over a): the median of every ratio b[j] / a[i]
 // and its 95% interval from the ranks of the Mann-Whitney statistic (normal approximation).
 // Unpaired: the rounds of two runs have nothing to do with each other.
 Interval ChangeBetweenRuns(const std::vector<double>& a, const std::vector<double>& b);
+
+// The two-sided p-value of the Mann-Whitney U test between the rounds of two runs (the statistic
+// whose ranks bound ChangeBetweenRuns's interval; normal approximation with ties and continuity
+// corrected); 1 with fewer rounds than changeRoundsNeeded on either side.
+double ChangePValue(const std::vector<double>& a, const std::vector<double>& b);
 
 enum class Verdict {
     Higher, // the whole interval above 1

@@ -87,13 +87,26 @@ std::string WhyCannotWrite(const std::string& path) {
     }
     // A file of a name of the system's own choosing, made and removed, shows that the folder
     // takes new files without touching any file of the user's.
+    // Wine names a file even where it could not make one, so the file must be there too.
     char trial[MAX_PATH];
-    if (GetTempFileNameA(folder.c_str(), "vfb", 0, trial) == 0) {
-        return "the folder " + shown + " takes no new files (" + SystemMessage(GetLastError()) +
-               ")";
+    const bool made = GetTempFileNameA(folder.c_str(), "vfb", 0, trial) != 0;
+    const DWORD error = GetLastError();
+    if (!made || GetFileAttributesA(trial) == INVALID_FILE_ATTRIBUTES) {
+        return "the folder " + shown + " takes no new files (" + SystemMessage(error) + ")";
     }
     DeleteFileA(trial);
     return "";
+}
+
+std::string WhyCannotRead(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                   ? "there is no such file"
+                   : "";
+    }
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? "it is a folder, not a file" : "";
 }
 
 bool Exists(const std::string& path) {

@@ -12,6 +12,10 @@
 // or takes no new files, or path is itself a folder.
 std::string WhyCannotWrite(const std::string& path);
 
+// Why the file at path cannot be read as one, in words ("there is no such file", "it is a folder,
+// not a file"), or empty when it is a file.
+std::string WhyCannotRead(const std::string& path);
+
 // The first of path, NAME-1.EXT, NAME-2.EXT, ... (NAME.EXT being path) at which neither a file
 // nor its page (the same name with .html) exists yet, so that a run writes over neither; path
 // itself when no free one is found among the first thousand.

@@ -93,7 +93,7 @@ def markup(page_path, csv_path):
     cells = {c.text for t in tables for c in t.iter("td")}
     values = {r[5] for r in rows
               if not r[3] and r[0] not in ("skipped", "failed", "display_cap", "machine",
-                                           "variant", "way")}
+                                           "variant", "way", "format", "end")}
     check(values <= cells, f"figures of the CSV missing from the tables: {sorted(values - cells)[:5]}")
     headers = " ".join(h.text or "" for t in tables for h in t.iter("th"))
     headers += " ".join(s.text or "" for s in root.iter("summary"))

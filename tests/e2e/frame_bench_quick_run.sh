@@ -47,8 +47,8 @@ grep -qE '^    1  +[0-9.]+ +\? +[0-9.]+ +\? +[0-9.]+ +\? +[0-9.]+ +\?$' "$work/o
     fail "no plain-frame row at edge 1 with a +-% of ? for each figure"
 
 echo "the CSV and the page beside the exe"
-expect_eq "$(head -n2 "$run/frame_bench-quick.csv" | tr -d '\r')" "measure,variant,edge,round,samples,value,low,high
-format,frame_bench,,,,2,," "CSV header and format version"
+expect_lines "$(head -n2 "$run/frame_bench-quick.csv" | tr -d '\r')" "measure,variant,edge,round,samples,value,low,high
+format,frame_bench,,,[0-9]+,3,," "CSV header and format version"
 for variant in program reference; do
     expect_eq "$(tr -d '\r' <"$run/frame_bench-quick.csv" | grep -cE "^fps,$variant,[0-9]+,,[0-9]+,[0-9.]+,([0-9.]+,[0-9.]+|,)$")" 10 \
         "fps rows of $variant"

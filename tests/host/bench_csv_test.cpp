@@ -29,7 +29,7 @@ TEST(BenchCsv, ReadsBackWhatItWritesAndWhatASpreadsheetSavesAgain) {
     const std::string written = CsvText(SomeRows());
     EXPECT_EQ(written.substr(0, written.find("\nfps,program,256,1")),
               std::string(benchCsvHeader) +
-                  "\nformat,frame_bench,,,,2,,\n"
+                  "\nformat,frame_bench,,,7,3,,\n"
                   "machine,renderer,,,,\"llvmpipe (LLVM 15.0.6, 256 bits) \"\"quoted\"\"\",,\n"
                   "fps,program,256,,30,512.35,500.00,520.50");
     std::string resaved = "\xEF\xBB\xBF";
@@ -58,27 +58,113 @@ TEST(BenchCsv, ReadsBackWhatItWritesAndWhatASpreadsheetSavesAgain) {
     }
 }
 
+TEST(BenchCsv, EndsWithARowThatCountsTheRowsBeforeIt) {
+    const std::string written = CsvText(SomeRows());
+    EXPECT_EQ(written.substr(written.rfind('\n', written.size() - 2) + 1),
+              "end,frame_bench,,,,6,,\n");
+}
+
+// The rows of a small whole file, each on its line: the header, the format row, two rows of a
+// figure and the end row.
+std::string Whole(const std::string& median, const std::string& round) {
+    return std::string(benchCsvHeader) + "\nformat,frame_bench,,,6,3,,\n" + median + "\n" + round +
+           "\nmachine,renderer,,,,\"llvmpipe (LLVM 15.0.6, 256 bits)\",,\n" +
+           "end,frame_bench,,,,5,,\n";
+}
+
+TEST(BenchCsv, ReadsAEuropeanSpreadsheetsSemicolonsAndDecimalCommas) {
+    const std::string plain =
+        Whole("fps,program,256,,30,512.35,500.00,520.50", "fps,program,256,1,10,511.00,,");
+    const auto semicolons = [](std::string text, bool quoted) {
+        std::string out;
+        bool inQuote = false;
+        for (const char c : text) {
+            inQuote = c == '"' ? !inQuote : inQuote;
+            out += !inQuote && c == ',' ? ';' : c;
+        }
+        for (const char* number : {"512.35", "500.00", "520.50", "511.00"}) {
+            std::string comma = number;
+            comma[comma.find('.')] = ',';
+            if (quoted) {
+                comma = "\"" + comma + "\"";
+            }
+            out.replace(out.find(number), std::string(number).size(), comma);
+        }
+        return out;
+    };
+    const auto windows = [](const std::string& text) {
+        std::string out = "\xEF\xBB\xBF";
+        for (const char c : text) {
+            out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        }
+        return out;
+    };
+    std::vector<BenchRow> expected;
+    std::string why;
+    ASSERT_TRUE(ParseBenchCsv(plain, &expected, &why)) << why;
+    for (const std::string& text :
+         {semicolons(plain, false), semicolons(plain, true), windows(semicolons(plain, false)),
+          windows(semicolons(plain, true))}) {
+        std::vector<BenchRow> rows;
+        ASSERT_TRUE(ParseBenchCsv(text, &rows, &why)) << why << "\n" << text;
+        EXPECT_EQ(CsvText(rows), CsvText(expected)) << text;
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_DOUBLE_EQ(rows[0].value, 512.35);
+        EXPECT_DOUBLE_EQ(rows[0].high, 520.5);
+        EXPECT_EQ(rows[2].valueText, "llvmpipe (LLVM 15.0.6, 256 bits)");
+    }
+}
+
 TEST(BenchCsv, RefusesOtherFilesWithOneLineSayingWhy) {
     const std::string header = std::string(benchCsvHeader) + "\n";
+    const std::string whole =
+        Whole("fps,program,256,,30,512.35,500.00,520.50", "fps,program,256,1,10,511.00,,");
+    const auto withValue = [](const std::string& value) {
+        return Whole("fps,program,256,,30," + value + ",500.00,520.50",
+                     "fps,program,256,1,10,511.00,,");
+    };
+    const std::string valueMust =
+        " where a figure's value must stand, and that is no finite decimal number";
     const struct {
         std::string text;
-        const char* why;
+        std::string why;
     } table[] = {
-        {"", "it is not a frame benchmark CSV"},
+        {"", "it is empty"},
+        {"\xEF\xBB\xBF", "it is empty"},
         {"name,age\nAnn,3\n", "it is not a frame benchmark CSV"},
         {header + "fps,program,1,,30,600,,\n", "it is not a frame benchmark CSV"},
         {"measure,variant,edge,samples,value\nfps,program,1,300,693.45\n",
-         "it is a frame benchmark CSV of format version 1, and this frame_bench reads version 2 "
+         "it is a frame benchmark CSV of format version 1, and this frame_bench reads version 3 "
          "only"},
-        {header + "format,frame_bench,,,,3,,\n",
-         "it is a frame benchmark CSV of format version 3, and this frame_bench reads version 2 "
+        {header + "format,frame_bench,,,,2,,\nfps,program,1,,30,600,,\n",
+         "it is a frame benchmark CSV of format version 2, and this frame_bench reads version 3 "
          "only"},
-        {header + "format,frame_bench,,,,2,,\nfps,program,1,,30,600\n",
+        // Cut at a row's end, inside a row, and with the end row gone.
+        {whole.substr(0, whole.find("fps,program,256,1")),
+         "cut short after line 3 (the run wrote 6)"},
+        {whole.substr(0, whole.find(",10,511")), "cut short after line 3 (the run wrote 6)"},
+        {whole.substr(0, whole.find("end,")), "cut short after line 5 (the run wrote 6)"},
+        {whole.substr(0, whole.size() - 3), "cut short after line 5 (the run wrote 6)"},
+        {std::string(whole).erase(whole.find("fps,program,256,1"), 31),
+         "it has 4 rows before its end row, and the run wrote 5: rows were taken out or added"},
+        {header + "format,frame_bench,,,5,3,,\nfps,program,1,,30,600\nend,frame_bench,,,,3,,\n",
          "line 3 is not a row of the frame benchmark's 8 fields"},
-        {header + "format,frame_bench,,,,2,,\nfps,program,x,,30,600,,\n",
+        {header + "format,frame_bench,,,5,3,,\nfps,program,x,,30,600,,\nend,frame_bench,,,,3,,\n",
          "line 3 is not a row of the frame benchmark's 8 fields"},
-        {header + "format,frame_bench,,,,2,,\nmachine,renderer,,,,\"open quote,,\n",
+        {header + "format,frame_bench,,,5,3,,\nmachine,renderer,,,,\"open quote,,\n"
+                  "end,frame_bench,,,,3,,\n",
          "line 3 is not a row of the frame benchmark's 8 fields"},
+        // Where a figure's value must stand: not a finite decimal number.
+        {withValue("nan"), "line 3 holds \"nan\"" + valueMust},
+        {withValue("inf"), "line 3 holds \"inf\"" + valueMust},
+        {withValue("1e999"), "line 3 holds \"1e999\"" + valueMust},
+        {withValue("0x1p9"), "line 3 holds \"0x1p9\"" + valueMust},
+        {withValue(""), "line 3 holds \"\"" + valueMust},
+        {Whole("fps,program,256,,30,512.35,500.00,520.50", "fps,program,256,1,10,-nan,,"),
+         "line 4 holds \"-nan\"" + valueMust},
+        {Whole("fps,program,256,,30,512.35,500.00,inf", "fps,program,256,1,10,511.00,,"),
+         "line 3 holds \"inf\" where an interval's end must stand, and that is no finite decimal "
+         "number"},
     };
     for (const auto& row : table) {
         std::vector<BenchRow> rows;
@@ -86,6 +172,10 @@ TEST(BenchCsv, RefusesOtherFilesWithOneLineSayingWhy) {
         EXPECT_FALSE(ParseBenchCsv(row.text, &rows, &why)) << row.text;
         EXPECT_EQ(why, row.why) << row.text;
     }
+    // A number in scientific notation is still a finite decimal number.
+    std::vector<BenchRow> rows;
+    std::string why;
+    EXPECT_TRUE(ParseBenchCsv(withValue("5.1235e2"), &rows, &why)) << why;
 }
 
 TEST(RoundFigures, TakesEachBlocksMedianAsARoundAndPairsRatiosRoundByRound) {

@@ -44,7 +44,7 @@ TEST(ReportPage, PlotsTheWaysAndEscapesEveryTextOfTheCsv) {
     const std::string csv = WriteFile(
         scratch.Path("frame_bench.csv"),
         std::string(benchCsvHeader) +
-            "\nformat,frame_bench,,,,2,,\n"
+            "\nformat,frame_bench,,,15,3,,\n"
             "way,reference,,,,glCopyTexImage2D,,\nway,blit,,,,glBlitFramebuffer <into> it,,\n"
             "variant,blit,,,,\"the <blit>, \"\"quoted\"\"\",,\n"
             "fps,program,1,,30,690.00,680.00,700.00\nfps,program,2,,30,680.00,,\n"
@@ -52,7 +52,8 @@ TEST(ReportPage, PlotsTheWaysAndEscapesEveryTextOfTheCsv) {
             "fps,blit,2,1,10,505.00,,\n"
             "copy_ms,blit,1,,30,0.3000,,\ncopy_ms,blit,2,,30,0.3100,,\n"
             "kind_program_fps,plain,,,30,685.00,,\n"
-            "skipped,pixel-buffer,,,,the context has no <pixel buffer> objects,,\n");
+            "skipped,pixel-buffer,,,,the context has no <pixel buffer> objects,,\n"
+            "end,frame_bench,,,,14,,\n");
     MachineDescription machine;
     machine.renderer = "R<&>\"'";
     machine.vendor = "GDI Generic";

@@ -1,11 +1,17 @@
 // Two runs compared from their CSVs: a figure that changed beyond both runs' noise gets its
 // verdict, one that did not gets "~", the page names both machines with every text escaped, and
-// the files that cannot be compared are refused with the file and the reason.
+// the files that cannot be compared are refused with the file and the reason. On seeded
+// made-up runs: two runs of the same machine read no change, a change of the whole machine is
+// named as such, a way made faster is called so, and the false-discovery control holds.
 #include "bench/report/compare.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -40,12 +46,111 @@ std::string Write(const ScratchFolder& scratch, const std::string& name, const s
     return path;
 }
 
-std::vector<double> Around(double value) {
-    std::vector<double> rounds;
-    for (int i = 0; i < 12; ++i) {
-        rounds.push_back(value * (1.0 + 0.01 * ((i * 7) % 5 - 2)));
+std::vector<double> Around(double value, int rounds = 12) {
+    std::vector<double> values;
+    for (int i = 0; i < rounds; ++i) {
+        values.push_back(value * (1.0 + 0.01 * ((i * 7) % 5 - 2)));
     }
-    return rounds;
+    return values;
+}
+
+// A made-up run drawn as the benchmark draws one: six kinds, program and reference each, and
+// six ways of copying, at ten edges, a block per variant per edge per round. Every block shares
+// its round's load, the blocks of an edge drawn one after the other their moment's, and each
+// block has noise of its own; rates is every frame rate's factor, wayRate one way's.
+struct MadeUpRun {
+    unsigned seed = 1;
+    int rounds = 12;
+    double rates = 1.0;
+    std::string fasterWay = "";
+    double wayRate = 1.0;
+};
+
+const char* const kindNames[] = {"plain",   "help-english", "help-slovak",
+                                 "preview", "wireframe",    "unlit"};
+const char* const wayNames[] = {"reference", "subimage",   "framebuffer",
+                                "blit",      "readpixels", "pbo"};
+
+std::vector<Figure> MadeUp(const MadeUpRun& run) {
+    std::mt19937 random(run.seed);
+    std::normal_distribution<double> normal(0.0, 1.0);
+    RoundInput input;
+    input.blockFrames = 1;
+    for (int e = 0; e < 10; ++e) {
+        input.edges.push_back(1 << e);
+    }
+    std::vector<double> baseMs;
+    for (int k = 0; k < 6; ++k) {
+        for (const bool program : {true, false}) {
+            RoundInput::Variant v;
+            v.name = std::string(program ? "program" : "reference") +
+                     (k == 0 ? "" : std::string("-") + kindNames[k]);
+            input.variants.push_back(v);
+            baseMs.push_back(4.0 + 0.3 * k + (program ? 0.0 : 0.1));
+        }
+        input.kinds.push_back({kindNames[k], 2 * k, 2 * k + 1});
+    }
+    input.ways.push_back({1, -1}); // the plain reference copies with glCopyTexImage2D
+    for (int w = 1; w < 6; ++w) {
+        RoundInput::Variant v;
+        v.name = wayNames[w];
+        input.ways.push_back({static_cast<int>(input.variants.size()), 1});
+        input.variants.push_back(v);
+        baseMs.push_back(4.0 - 0.2 * w);
+    }
+    // The reference drawn a second time beside itself.
+    RoundInput::Variant again;
+    again.name = "reference-again";
+    input.variants.push_back(again);
+    baseMs.push_back(baseMs[1]);
+    const size_t againIndex = input.variants.size() - 1;
+    for (RoundInput::Variant& v : input.variants) {
+        v.frameMs.assign(10, {});
+        v.copyMs.assign(10, {});
+    }
+    for (int r = 0; r < run.rounds; ++r) {
+        const double load = 0.04 * normal(random);
+        for (int e = 0; e < 10; ++e) {
+            const double moment = 0.03 * normal(random);
+            for (size_t v = 0; v < input.variants.size(); ++v) {
+                // The blocks at one edge of a round are drawn one after the other and share the
+                // moment's load.
+                double rate = run.rates;
+                rate *= input.variants[v].name == run.fasterWay ? run.wayRate : 1.0;
+                const double ms = baseMs[v] * (1.0 + 0.02 * e) *
+                                  std::exp(load + moment + 0.015 * normal(random)) / rate;
+                input.variants[v].frameMs[static_cast<size_t>(e)].push_back(ms);
+                input.variants[v].copyMs[static_cast<size_t>(e)].push_back(
+                    0.8 * ms / 4.0 * std::exp(0.015 * normal(random)));
+            }
+        }
+    }
+    input.again = static_cast<int>(againIndex);
+    std::vector<Figure> figures = RoundFigures(input);
+    return figures;
+}
+
+Comparison Compared(const std::vector<Figure>& a, const std::vector<Figure>& b) {
+    Comparison c;
+    c.a.rounds = a.empty() ? 0 : a[0].rounds.size();
+    c.b.rounds = b.empty() ? 0 : b[0].rounds.size();
+    c.figures = CompareFigures(a, b);
+    c.machine = FindMachineChange(c.figures);
+    return c;
+}
+
+const ComparedFigure* Find(const Comparison& c, const std::string& measure,
+                           const std::string& variant, int edge) {
+    for (const ComparedFigure& f : c.figures) {
+        if (f.measure == measure && f.variant == variant && f.edge == edge) {
+            return &f;
+        }
+    }
+    return nullptr;
+}
+
+bool Changed(Verdict v) {
+    return v == Verdict::Higher || v == Verdict::Lower;
 }
 
 } // namespace
@@ -81,23 +186,48 @@ TEST(CompareRuns, GivesAVerdictOnlyBeyondTheNoiseAndNamesBothMachines) {
     EXPECT_NE(page.find("<td>llvmpipe (LLVM 15.0.6, 256 bits)</td><td>softpipe &lt;&amp;&gt;</td>"),
               std::string::npos);
     EXPECT_EQ(page.find("softpipe <"), std::string::npos);
-    const std::string text = ComparisonText(comparison);
-    EXPECT_NE(text.find("3 figures in both runs: 0 faster in B, 2 slower"), std::string::npos)
+    std::string text = ComparisonText(comparison);
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    EXPECT_NE(text.find("3 figures in both runs: each at 95% on its own, 0 faster in B, 2 slower, "
+                        "1 no change beyond the noise (~), 0 with too few rounds to tell (?)."),
+              std::string::npos)
+        << text;
+    // The change and the medians in the same digits on the console and the page.
+    const std::string change = ChangeText(comparison.figures[2].change);
+    EXPECT_NE(text.find("plain prog/ref fps"), std::string::npos) << text;
+    EXPECT_NE(text.find(change), std::string::npos) << change << "\n" << text;
+    EXPECT_NE(page.find(change), std::string::npos) << change;
+    const std::string explained = "the typical ratio of a round of B to a round of A, over all "
+                                  "pairs of rounds";
+    EXPECT_NE(page.find(explained), std::string::npos);
+    EXPECT_NE(text.find(explained), std::string::npos) << text;
+    // Which headline figures the files do not hold, said plainly.
+    EXPECT_NE(text.find("Neither file holds these headline figures: the reference drawn again "
+                        "against itself; the program's copy time against the reference's."),
+              std::string::npos)
         << text;
 }
 
 TEST(CompareRuns, RefusesFilesItCannotCompareNamingTheFileAndWhy) {
     const ScratchFolder scratch;
-    const std::string run =
-        Write(scratch, "compare_run.csv", RunCsv("r", {{"fps,program", Around(1)}}));
+    const std::string runText = RunCsv("r", {{"fps,program", Around(1)}});
+    const std::string run = Write(scratch, "compare_run.csv", runText);
+    const std::string copy = Write(scratch, "compare_copy.csv", runText);
     const std::string other =
         Write(scratch, "compare_other.csv", RunCsv("r", {{"fps,blit", Around(1)}}));
     const std::string text = Write(scratch, "compare_text.csv", "just some text\n");
+    const std::string empty = Write(scratch, "compare_empty.csv", "");
+    const std::string folder = scratch.Path("compare_folder.csv");
+    std::filesystem::create_directory(folder);
     const struct {
         std::string a, b, why;
     } table[] = {
         {text, run, text + ": it is not a frame benchmark CSV"},
-        {run, scratch.Path("missing.csv"), scratch.Path("missing.csv") + ": it cannot be opened"},
+        {run, scratch.Path("missing.csv"), scratch.Path("missing.csv") + ": there is no such file"},
+        {folder, run, folder + ": it is a folder, not a file"},
+        {run, empty, empty + ": it is empty"},
+        {run, run, "A and B are the same file"},
+        {run, copy, "A and B are the same file: " + run + " and " + copy + " hold the same run"},
         {run, other, run + " and " + other + " share no figure measured in rounds"},
     };
     for (const auto& row : table) {
@@ -106,4 +236,190 @@ TEST(CompareRuns, RefusesFilesItCannotCompareNamingTheFileAndWhy) {
         EXPECT_FALSE(CompareRuns(row.a, row.b, &comparison, &why));
         EXPECT_EQ(why, row.why);
     }
+}
+
+TEST(CompareRuns, ARunWithTooFewRoundsGivesNoVerdictAndNoIntervalAndSaysSo) {
+    const ScratchFolder scratch;
+    const std::string quick = Write(scratch, "quick.csv",
+                                    RunCsv("r", {{"kind_ratio,plain", Around(1.0, 1)},
+                                                 {"kind_program_fps,plain", Around(100, 1)}}));
+    const std::string full = Write(scratch, "full.csv",
+                                   RunCsv("r", {{"kind_ratio,plain", Around(1.5, 30)},
+                                                {"kind_program_fps,plain", Around(300, 30)}}));
+    Comparison c;
+    std::string why;
+    ASSERT_TRUE(CompareRuns(quick, full, &c, &why)) << why;
+    ASSERT_EQ(c.figures.size(), 2u);
+    for (const ComparedFigure& f : c.figures) {
+        EXPECT_STREQ(VerdictWord(f), "?") << f.measure;
+        EXPECT_STREQ(ControlledWord(f), "?") << f.measure;
+        EXPECT_FALSE(f.change.sure) << f.measure;
+        EXPECT_EQ(ChangeText(f.change).find('['), std::string::npos) << f.measure;
+    }
+    EXPECT_FALSE(c.machine.named);
+    std::string text = ComparisonText(c);
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    EXPECT_NE(text.find("A has 1 round, too few to judge a change: an interval of the change needs "
+                        "6 rounds or more in each run, so every figure reads ? and none has a "
+                        "verdict."),
+              std::string::npos)
+        << text;
+    const std::string page = ComparisonPage(c);
+    EXPECT_NE(page.find("too few rounds for an interval"), std::string::npos);
+    EXPECT_EQ(page.find("<circle"), std::string::npos) << "no change drawn without an interval";
+}
+
+TEST(CompareFigures, TwoRunsOfTheSameMachineReadNoChangeAndTheControlHolds) {
+    // 200 pairs of runs from the same distribution.
+    int headline = 0, headlineSame = 0, pairsWithinFivePercent = 0, pairsCallingNone = 0;
+    int machineNamed = 0;
+    for (unsigned pair = 0; pair < 200; ++pair) {
+        const Comparison c = Compared(MadeUp({2 * pair + 1}), MadeUp({2 * pair + 2}));
+        int judged = 0, calls = 0;
+        for (const ComparedFigure& f : c.figures) {
+            if (IsHeadline(f)) {
+                ++headline;
+                headlineSame += f.verdict == Verdict::Same;
+            }
+            judged += f.controlled != Verdict::TooFew;
+            calls += Changed(f.controlled);
+        }
+        ASSERT_GT(judged, 500);
+        pairsWithinFivePercent += calls <= 0.05 * judged;
+        pairsCallingNone += calls == 0;
+        machineNamed += c.machine.named;
+    }
+    // Every figure of a run shares its rounds' load, so by chance a run's rounds may all have
+    // been a little faster: that is a change of the machine, named as such, and rare.
+    EXPECT_LE(machineNamed, 20) << "of 200 pairs";
+    printf("of 200 pairs: %d with false calls within 5%%, %d calling none, %d naming the machine; "
+           "%d of %d headline figures no change\n",
+           pairsWithinFivePercent, pairsCallingNone, machineNamed, headlineSame, headline);
+    EXPECT_EQ(headline, 200 * 13);
+    EXPECT_GE(headlineSame, 0.93 * headline) << headlineSame << " of " << headline;
+    EXPECT_GE(pairsWithinFivePercent, 180) << "of 200 pairs";
+    // What the tally promises: no call at all in about 19 of 20.
+    EXPECT_GE(pairsCallingNone, 180) << "of 200 pairs";
+}
+
+TEST(CompareFigures, NamesAChangeOfTheWholeMachineWhenTheRatiosHold) {
+    // The same rounds, every frame rate 1.5 times: each ratio's rounds are the same in both runs.
+    const Comparison c = Compared(MadeUp({7}), MadeUp({7, 12, 1.5}));
+    EXPECT_TRUE(c.machine.named);
+    EXPECT_NEAR(c.machine.factor, 1.5, 0.01);
+    EXPECT_EQ(c.machine.ratiosChanged, 0);
+    int headline = 0;
+    for (const ComparedFigure& f : c.figures) {
+        if (IsHeadline(f)) {
+            ++headline;
+            EXPECT_STREQ(VerdictWord(f), "~") << FigureLabel(f, false);
+        }
+    }
+    EXPECT_EQ(headline, 13);
+    const ComparedFigure* fps = Find(c, "kind_program_fps", "plain", 0);
+    ASSERT_NE(fps, nullptr);
+    EXPECT_STREQ(VerdictWord(*fps), "faster");
+    std::string text = ComparisonText(c);
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    EXPECT_NE(text.find("Every frame rate in B is about 1.50 times A's ("), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("while the program/reference and way ratios are unchanged: everything ran "
+                        "faster alike, whether from the machine's other load, its clock or a "
+                        "driver that speeds up all drawing; the program against the reference "
+                        "and the ways against each other did not change."),
+              std::string::npos)
+        << text;
+    // Slower alike the other way round; and a change of the ratios too is not "alike".
+    const Comparison slower = Compared(MadeUp({7, 12, 1.5}), MadeUp({7}));
+    EXPECT_TRUE(slower.machine.named);
+    EXPECT_NEAR(slower.machine.factor, 1 / 1.5, 0.01);
+    const Comparison both = Compared(MadeUp({7}), MadeUp({7, 12, 1.5, "blit", 1.3}));
+    EXPECT_TRUE(both.machine.named);
+    EXPECT_GT(both.machine.ratiosChanged, 0);
+    std::string bothText = ComparisonText(both);
+    std::replace(bothText.begin(), bothText.end(), '\n', ' ');
+    EXPECT_EQ(bothText.find("everything ran faster alike"), std::string::npos) << bothText;
+    EXPECT_NE(bothText.find("the whole machine changed, and beyond it"), std::string::npos)
+        << bothText;
+}
+
+TEST(CompareFigures, CallsAWayMadeTenPercentFasterFasterAndNothingElseOfTheHeadline) {
+    const Comparison c = Compared(MadeUp({11}), MadeUp({11, 12, 1.0, "blit", 1.1}));
+    const ComparedFigure* blit = Find(c, "way_fps_ratio", "blit", 0);
+    ASSERT_NE(blit, nullptr);
+    EXPECT_STREQ(VerdictWord(*blit), "faster");
+    EXPECT_NEAR(blit->change.median, 1.10, 0.01);
+    for (const ComparedFigure* f : HeadlineFigures(c)) {
+        if (f != blit) {
+            EXPECT_STREQ(VerdictWord(*f), "~") << FigureLabel(*f, false);
+        }
+    }
+    EXPECT_FALSE(c.machine.named);
+    const std::string page = ComparisonPage(c);
+    EXPECT_NE(page.find("<svg id=\"headline-chart\""), std::string::npos);
+    // One whisker and point per headline figure, around the line at 1.
+    size_t changes = 0;
+    for (size_t at = page.find("<g class=\"change\">"); at != std::string::npos;
+         at = page.find("<g class=\"change\">", at + 1)) {
+        ++changes;
+    }
+    EXPECT_EQ(changes, 13u);
+}
+
+TEST(ControlFalseDiscoveries, CallsTheSmallestPValuesUpToTheLargestUnderItsLine) {
+    // Nine judged (the last has too few rounds) at 5%: the lines are 0.0056 k. The fourth
+    // smallest, 0.019, is under its line of 0.0222 and no larger one is under its own, so the
+    // four smallest are called; 0.03 and 0.04, each under 0.05 on its own, are not.
+    const double ps[] = {0.001, 0.2, 0.016, 0.009, 0.9, 0.019, 0.03, 0.5, 0.04, 0.6};
+    std::vector<ComparedFigure> figures;
+    for (const double p : ps) {
+        ComparedFigure f;
+        f.measure = "fps";
+        f.p = p;
+        f.verdict = p < 0.05 ? Verdict::Lower : Verdict::Same;
+        figures.push_back(f);
+    }
+    figures.back().verdict = Verdict::TooFew;
+    ControlFalseDiscoveries(&figures, 0.05);
+    const bool called[] = {true, false, true, true, false, true, false, false, false, false};
+    for (size_t i = 0; i < figures.size(); ++i) {
+        EXPECT_EQ(Changed(figures[i].controlled), called[i]) << "p " << ps[i];
+    }
+    EXPECT_EQ(figures.back().controlled, Verdict::TooFew);
+}
+
+TEST(ChangePValue, IsSmallForAShiftAndLargeForNone) {
+    const std::vector<double> a = Around(100.0, 8);
+    std::vector<double> same = a;
+    std::reverse(same.begin(), same.end());
+    EXPECT_GT(ChangePValue(a, same), 0.9);
+    EXPECT_LT(ChangePValue(a, Around(110.0, 8)), 0.01);
+    EXPECT_EQ(ChangePValue(Around(1.0, 5), Around(2.0, 30)), 1.0);
+}
+
+TEST(CompareFigures, NullRangeOfTheRatiosAtMakeBenchsEightRounds) {
+    // make bench compares two llvmpipe runs of 8 rounds on their ratios only; with no real
+    // change, the share of ratios reading no change lands in this range in 95 of 100 pairs.
+    std::vector<double> shares;
+    size_t ratios = 0;
+    for (unsigned pair = 0; pair < 200; ++pair) {
+        const Comparison c = Compared(MadeUp({1000 + 2 * pair, 8}), MadeUp({1001 + 2 * pair, 8}));
+        int same = 0, judged = 0;
+        for (const ComparedFigure& f : c.figures) {
+            if (IsRatio(f.measure) && f.verdict != Verdict::TooFew) {
+                ++judged;
+                same += f.verdict == Verdict::Same;
+            }
+        }
+        ratios = static_cast<size_t>(judged);
+        shares.push_back(100.0 * same / judged);
+    }
+    std::sort(shares.begin(), shares.end());
+    const double low = shares[5];    // 2.5%
+    const double high = shares[194]; // 97.5%
+    printf("null range of the %zu ratios at 8 rounds: %.1f%% to %.1f%% no change\n", ratios, low,
+           high);
+    // scripts/bench.sh and README.md state this range: 128 to 138 of 139.
+    EXPECT_NEAR(low, 92.1, 0.05);
+    EXPECT_NEAR(high, 99.3, 0.05);
 }

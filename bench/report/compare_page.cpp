@@ -1,0 +1,216 @@
+// The page of two runs compared, compare.html: self-contained, the headline answers first as a
+// chart and a table, then the tallies, both machines, and every figure folded.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "bench/report/compare.h"
+#include "bench/report/svg_plot.h"
+
+namespace {
+
+// The colour of a verdict, from the plots' palette: faster (or higher) green, slower (or lower)
+// red, no change blue, none grey.
+const char* VerdictColour(const ComparedFigure& f) {
+    const std::string word = VerdictWord(f);
+    if (word == "faster" || word == "higher") {
+        return "#2ca02c";
+    }
+    if (word == "slower" || word == "lower") {
+        return "#d62728";
+    }
+    return word == "~" ? "#1f77b4" : "#7f7f7f";
+}
+
+std::string Number(double value, const char* format) {
+    char text[48];
+    snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// Each headline figure's change with its interval as a whisker on a log axis around a line at
+// 1, one row each; a figure without an interval shows its label and says so.
+std::string HeadlineChart(const std::vector<const ComparedFigure*>& shown) {
+    constexpr double width = 900.0, labelWidth = 330.0, right = 30.0, rowHeight = 24.0, top = 10.0,
+                     axisHeight = 40.0;
+    double low = 1.0, high = 1.0;
+    for (const ComparedFigure* f : shown) {
+        if (f->change.sure && f->change.low > 0.0) {
+            low = std::min(low, f->change.low);
+            high = std::max(high, f->change.high);
+        }
+    }
+    // A little room either side, and never narrower than 0.95 to 1.05.
+    const double logLow = std::min(std::log(low), std::log(0.95)) - 0.02;
+    const double logHigh = std::max(std::log(high), std::log(1.05)) + 0.02;
+    const auto x = [&](double value) {
+        return labelWidth +
+               (std::log(value) - logLow) / (logHigh - logLow) * (width - labelWidth - right);
+    };
+    const double height = top + rowHeight * static_cast<double>(shown.size()) + axisHeight;
+    std::string svg = "<svg id=\"headline-chart\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+                      Number(width, "%.0f") + "\" height=\"" + Number(height, "%.0f") +
+                      "\" viewBox=\"0 0 " + Number(width, "%.0f") + " " + Number(height, "%.0f") +
+                      "\" role=\"img\" font-family=\"sans-serif\" font-size=\"13\">\n"
+                      "<title>The headline figures' changes, B over A, with their 95% "
+                      "intervals</title>\n";
+    const double axisY = top + rowHeight * static_cast<double>(shown.size());
+    // Ticks spread evenly on the log axis, and the line at 1.
+    for (int t = 0; t <= 4; ++t) {
+        const double value = std::exp(logLow + (logHigh - logLow) * (0.05 + 0.225 * t));
+        svg += "<line x1=\"" + Number(x(value), "%.1f") + "\" y1=\"" + Number(top, "%.1f") +
+               "\" x2=\"" + Number(x(value), "%.1f") + "\" y2=\"" + Number(axisY, "%.1f") +
+               "\" stroke=\"#e4e4e4\"/>\n<text x=\"" + Number(x(value), "%.1f") + "\" y=\"" +
+               Number(axisY + 16.0, "%.1f") + "\" text-anchor=\"middle\">" + Number(value, "%.3f") +
+               "</text>\n";
+    }
+    svg += "<line x1=\"" + Number(x(1.0), "%.1f") + "\" y1=\"" + Number(top - 4.0, "%.1f") +
+           "\" x2=\"" + Number(x(1.0), "%.1f") + "\" y2=\"" + Number(axisY, "%.1f") +
+           "\" stroke=\"#222\" stroke-width=\"1.5\"/>\n";
+    svg += "<text x=\"" + Number(labelWidth + (width - labelWidth - right) / 2.0, "%.1f") +
+           "\" y=\"" + Number(axisY + 34.0, "%.1f") +
+           "\" text-anchor=\"middle\">change, B over A (1: no change)</text>\n";
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const ComparedFigure& f = *shown[i];
+        const double y = top + rowHeight * (static_cast<double>(i) + 0.5);
+        svg += "<text x=\"" + Number(labelWidth - 8.0, "%.1f") + "\" y=\"" +
+               Number(y + 4.0, "%.1f") + "\" text-anchor=\"end\">" +
+               EscapeMarkup(FigureLabel(f, false)) + "</text>\n";
+        if (!f.change.sure || f.change.low <= 0.0) {
+            svg += "<text x=\"" + Number(labelWidth + 4.0, "%.1f") + "\" y=\"" +
+                   Number(y + 4.0, "%.1f") +
+                   "\" fill=\"#7f7f7f\">too few rounds for an interval</text>\n";
+            continue;
+        }
+        const std::string colour = VerdictColour(f);
+        svg += "<g class=\"change\"><title>" + EscapeMarkup(FigureLabel(f, true)) + ": " +
+               EscapeMarkup(ChangeText(f.change)) + ", " + EscapeMarkup(VerdictWord(f)) +
+               "</title><line x1=\"" + Number(x(f.change.low), "%.1f") + "\" y1=\"" +
+               Number(y, "%.1f") + "\" x2=\"" + Number(x(f.change.high), "%.1f") + "\" y2=\"" +
+               Number(y, "%.1f") + "\" stroke=\"" + colour +
+               "\" stroke-width=\"2\"/><circle cx=\"" + Number(x(f.change.median), "%.1f") +
+               "\" cy=\"" + Number(y, "%.1f") + "\" r=\"4\" fill=\"" + colour + "\"/></g>\n";
+    }
+    return svg + "</svg>\n";
+}
+
+std::string MachineValue(const RunFile& run, const std::string& key) {
+    for (const auto& m : run.machine) {
+        if (m.first == key) {
+            return m.second;
+        }
+    }
+    return "";
+}
+
+// The machines side by side, every row either file names.
+std::string MachinesTable(const Comparison& c) {
+    std::vector<std::string> keys;
+    for (const RunFile* run : {&c.a, &c.b}) {
+        for (const auto& m : run->machine) {
+            if (std::find(keys.begin(), keys.end(), m.first) == keys.end()) {
+                keys.push_back(m.first);
+            }
+        }
+    }
+    const std::pair<const char*, const char*> keyWords[] = {
+        {"renderer", "GL renderer"},
+        {"vendor", "GL vendor (the driver)"},
+        {"version", "GL version (the driver's)"},
+        {"windows", "Windows"},
+        {"screen", "screen"},
+        {"date", "run started"}};
+    std::string html = "<h2>The two runs</h2>\n<table id=\"machines\">\n<tr><th></th><th>A</th>"
+                       "<th>B</th></tr>\n";
+    for (const std::string& key : keys) {
+        std::string words = key;
+        for (const auto& k : keyWords) {
+            words = key == k.first ? k.second : words;
+        }
+        html += "<tr><th>" + EscapeMarkup(words) + "</th><td>" +
+                EscapeMarkup(MachineValue(c.a, key)) + "</td><td>" +
+                EscapeMarkup(MachineValue(c.b, key)) + "</td></tr>\n";
+    }
+    html += "<tr><th>rounds</th><td>" + std::to_string(c.a.rounds) + "</td><td>" +
+            std::to_string(c.b.rounds) + "</td></tr>\n";
+    return html + "</table>\n";
+}
+
+std::string VerdictCell(const std::string& word) {
+    const bool up = word == "faster" || word == "higher";
+    const bool down = word == "slower" || word == "lower";
+    return std::string("<td") +
+           (up     ? " class=\"faster\""
+            : down ? " class=\"slower\""
+                   : "") +
+           ">" + EscapeMarkup(word) + "</td>";
+}
+
+std::string FigureRow(const ComparedFigure& f, bool every) {
+    std::string row = "<tr><th>" + EscapeMarkup(FigureLabel(f, true)) +
+                      "</th><td class=\"number\">" + EscapeMarkup(ValueText(f.before)) +
+                      "</td><td class=\"number\">" + EscapeMarkup(ValueText(f.after)) +
+                      "</td><td class=\"number\">" + EscapeMarkup(ChangeText(f.change)) + "</td>";
+    if (every) {
+        row += "<td class=\"number\">" +
+               (f.verdict == Verdict::TooFew ? std::string("-") : Number(f.p, "%.3g")) + "</td>" +
+               VerdictCell(VerdictWord(f)) + VerdictCell(ControlledWord(f));
+    } else {
+        row += VerdictCell(VerdictWord(f));
+    }
+    return row + "</tr>\n";
+}
+
+} // namespace
+
+std::string ComparisonPage(const Comparison& c) {
+    std::string html =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
+        "<title>Two frame benchmark runs compared</title>\n<style>\n"
+        "body { font-family: sans-serif; margin: 2em auto; max-width: 72em; padding: 0 1em; "
+        "color: #222; }\n"
+        "table { border-collapse: collapse; margin: 0.5em 0 1.5em; }\n"
+        "th, td { border: 1px solid #bbb; padding: 0.2em 0.6em; vertical-align: top; }\n"
+        "th { text-align: left; }\n"
+        "td.number { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; "
+        "}\n"
+        "td.faster { background: #dff3df; } td.slower { background: #f8dcdc; }\n"
+        "svg { max-width: 100%; height: auto; }\n"
+        "#every { font-size: 0.9em; }\n"
+        "</style>\n</head>\n<body>\n<h1>Two frame benchmark runs compared</h1>\n";
+    html += "<p>A is " + EscapeMarkup(c.a.path) + ", B is " + EscapeMarkup(c.b.path) + ".</p>\n";
+    for (const std::string& sentence : OpeningSentences(c)) {
+        html += "<p class=\"opening\">" + EscapeMarkup(sentence) + "</p>\n";
+    }
+    const std::vector<const ComparedFigure*> headline = HeadlineFigures(c);
+    html += "<h2>The headline figures</h2>\n<p>The ratios within each run, in which the "
+            "machine's load cancels: every kind of frame's program over the reference, every "
+            "way of copying over glCopyTexImage2D, the reference drawn again against itself, "
+            "and the copy time against the reference's, each over the texture edges. There are "
+            "few of them, so each keeps its own 95% verdict: about 1 in 20 reads changed by "
+            "chance. Faster, slower, higher or lower only where the interval of the change "
+            "leaves out 1; &#8220;~&#8221; means no change beyond the two runs' noise, "
+            "&#8220;?&#8221; too few rounds to tell.</p>\n";
+    if (!headline.empty()) {
+        html += HeadlineChart(headline);
+    }
+    const std::string head = "<tr><th>figure</th><th>A, median [95% interval]</th><th>B, median "
+                             "[95% interval]</th><th>change, B / A [95% interval]</th>";
+    html += "<table id=\"headline\">\n" + head + "<th>verdict at 95%</th></tr>\n";
+    for (const ComparedFigure* f : headline) {
+        html += FigureRow(*f, false);
+    }
+    html += "</table>\n<h2>All the figures</h2>\n";
+    for (const std::string& sentence : TallySentences(c)) {
+        html += "<p class=\"tally\">" + EscapeMarkup(sentence) + "</p>\n";
+    }
+    html += MachinesTable(c);
+    html += "<details>\n<summary>Every figure both runs hold, with the p-value of its change, its "
+            "own verdict at 95% and its verdict controlled for false discoveries</summary>\n"
+            "<table id=\"every\">\n" +
+            head + "<th>p</th><th>at 95%</th><th>controlled</th></tr>\n";
+    for (const ComparedFigure& f : c.figures) {
+        html += FigureRow(f, true);
+    }
+    return html + "</table>\n</details>\n</body>\n</html>\n";
+}

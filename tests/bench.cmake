@@ -31,9 +31,9 @@ if(WIN32)
     ${CMAKE_SOURCE_DIR}/bench/measure/card_clock.cpp
     ${CMAKE_SOURCE_DIR}/bench/measure/swap_interval.cpp
     ${CMAKE_SOURCE_DIR}/bench/measure/gl_offers.cpp
-    ${CMAKE_SOURCE_DIR}/bench/common/allocation_counter.cpp
-    ${CMAKE_SOURCE_DIR}/bench/common/bench_console.cpp
-    ${CMAKE_SOURCE_DIR}/bench/common/software_renderer.cpp
+    ${CMAKE_SOURCE_DIR}/bench/support/allocation_counter.cpp
+    ${CMAKE_SOURCE_DIR}/bench/support/bench_console.cpp
+    ${CMAKE_SOURCE_DIR}/bench/support/software_renderer.cpp
   )
   # The program and the reference in one window, each through its own context: the same pixels.
   vellicor_win_test(one_window_win_tests IN_TURNS win/one_window_test.cpp ${reference_sources})
@@ -65,7 +65,7 @@ else()
     ${CMAKE_SOURCE_DIR}/bench/report/svg_plot.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/bench_csv.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/html_report.cpp
-    ${CMAKE_SOURCE_DIR}/bench/common/software_renderer.cpp
+    ${CMAKE_SOURCE_DIR}/bench/support/software_renderer.cpp
     ${CMAKE_SOURCE_DIR}/bench/measure/display_wait.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/round_figures.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp

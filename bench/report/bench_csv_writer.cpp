@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "bench/common/allocation_counter.h"
-#include "bench/common/machine_description.h"
+#include "bench/support/allocation_counter.h"
+#include "bench/support/machine_description.h"
 #include "bench/report/figures.h"
 
 namespace {

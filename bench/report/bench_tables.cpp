@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "bench/common/allocation_counter.h"
+#include "bench/support/allocation_counter.h"
 #include "bench/report/answers.h"
 #include "bench/report/figures.h"
 #include "bench/report/stop_rule.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "bench/common/software_renderer.h"
+#include "bench/support/software_renderer.h"
 #include "bench/measure/display_wait.h"
 #include "bench/report/answers.h"
 #include "bench/report/bench_csv.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "bench/common/machine_description.h"
+#include "bench/support/machine_description.h"
 
 // The page's path for a CSV: the CSV's name with .html, beside it.
 std::string ReportPagePath(const std::string& csvPath);

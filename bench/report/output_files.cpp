@@ -7,7 +7,7 @@
 #include <io.h>
 
 #include "common/platform.h"
-#include "bench/common/bench_console.h"
+#include "bench/support/bench_console.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "bench/common/bench_console.h"
+#include "bench/support/bench_console.h"
 #include "bench/report/rounds_left.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bench/common/software_renderer.h"
+#include "bench/support/software_renderer.h"
 #include "bench/report/bench_csv.h"
 #include "bench/report/html_report.h"
 #include "bench/report/svg_plot.h"

@@ -7,8 +7,8 @@ Usage: include_layers_test.py SOURCE_DIR
 The product: app -> scene -> resources -> common. Since each folder may include only its own
 rank and those below, no two folders can include each other, directly or through a third.
 Once the benchmark is split into rooms (bench/measure exists): frame_bench.cpp -> report ->
-measure -> common, each room may include the product's folders, and decode stands beside them
-on common alone; only frame_bench.* stands at the top of bench/.
+measure -> support, each room may include the product's folders, and decode stands beside them
+on support alone; only frame_bench.* stands at the top of bench/.
 """
 
 import os
@@ -25,11 +25,11 @@ PRODUCT = {
 PRODUCT_FOLDERS = set(PRODUCT)
 
 BENCH_ROOMS = {
-    "bench": {"bench", "bench/report", "bench/measure", "bench/common"} | PRODUCT_FOLDERS,
-    "bench/report": {"bench/report", "bench/measure", "bench/common"} | PRODUCT_FOLDERS,
-    "bench/measure": {"bench/measure", "bench/common"} | PRODUCT_FOLDERS,
-    "bench/common": {"bench/common"} | PRODUCT_FOLDERS,
-    "bench/decode": {"bench/decode", "bench/common"} | PRODUCT_FOLDERS,
+    "bench": {"bench", "bench/report", "bench/measure", "bench/support"} | PRODUCT_FOLDERS,
+    "bench/report": {"bench/report", "bench/measure", "bench/support"} | PRODUCT_FOLDERS,
+    "bench/measure": {"bench/measure", "bench/support"} | PRODUCT_FOLDERS,
+    "bench/support": {"bench/support"} | PRODUCT_FOLDERS,
+    "bench/decode": {"bench/decode", "bench/support"} | PRODUCT_FOLDERS,
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

@@ -21,9 +21,9 @@ LAYERED = {
     "common/platform.h": "#pragma once\n",
     "bench/frame_bench.cpp": '#include "bench/report/figures.h"\n',
     "bench/report/figures.h": '#include "bench/measure/results.h"\n',
-    "bench/measure/results.h": '#include "bench/common/console.h"\n#include "scene/scene.h"\n',
-    "bench/common/console.h": '#include "common/platform.h"\n',
-    "bench/decode/bmp_bench.cpp": '#include "bench/common/console.h"\n',
+    "bench/measure/results.h": '#include "bench/support/console.h"\n#include "scene/scene.h"\n',
+    "bench/support/console.h": '#include "common/platform.h"\n',
+    "bench/decode/bmp_bench.cpp": '#include "bench/support/console.h"\n',
 }
 
 # (what the tree breaks, the files changed, a text the check must print)

@@ -1,5 +1,5 @@
 // Console lines and the console window of the frame benchmark.
-#include "bench/common/bench_console.h"
+#include "bench/support/bench_console.h"
 
 #include "common/platform.h"
 

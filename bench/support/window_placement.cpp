@@ -1,8 +1,8 @@
 // Places the frame benchmark's window and its console.
-#include "bench/common/window_placement.h"
+#include "bench/support/window_placement.h"
 
 #include "app/display_window.h"
-#include "bench/common/bench_console.h"
+#include "bench/support/bench_console.h"
 
 namespace {
 

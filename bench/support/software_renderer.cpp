@@ -1,5 +1,5 @@
 // Tells the software renderers from the GL strings.
-#include "bench/common/software_renderer.h"
+#include "bench/support/software_renderer.h"
 
 namespace {
 

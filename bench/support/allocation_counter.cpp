@@ -1,4 +1,4 @@
-#include "bench/common/allocation_counter.h"
+#include "bench/support/allocation_counter.h"
 
 #include <atomic>
 #include <cstdlib>

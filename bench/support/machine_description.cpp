@@ -1,11 +1,11 @@
 // Reads which OpenGL, Windows and screen a benchmark run measured.
-#include "bench/common/machine_description.h"
+#include "bench/support/machine_description.h"
 
 #include <cstdio>
 #include <utility>
 
-#include "bench/common/bench_console.h"
-#include "bench/common/software_renderer.h"
+#include "bench/support/bench_console.h"
+#include "bench/support/software_renderer.h"
 #include "common/platform.h"
 
 namespace {

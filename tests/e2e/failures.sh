@@ -36,7 +36,9 @@ failure_case() {
         wait_gone "$caption" || fail "$name: box '$caption' stays after its answer"
     done
     expect_eq "$(wait_exit)" "$code" "$name: exit code"
-    probe gone Vellicor 1 || fail "$name: a window is left"
+    # Wine may still be tearing the windows down when the exit code is read; under load that once
+    # took over a second.
+    probe gone Vellicor 5 || fail "$name: a window is left"
     expect_eq "$(display_mode)" "$start_mode" "$name: display mode"
 }
 

@@ -47,6 +47,10 @@ for p in pictures:
     print(f"{p:<8}{cells}{row[1] / row[0]:>11.2f}{stb}")
 PY
 
+# A run never writes over an earlier run's files but takes the next free names, so the files of
+# the last make bench go first: the lines below read the names given.
+rm -rf $out/llvmpipe-1 $out/llvmpipe-2 $out/softpipe-1 $out/softpipe-2
+rm -f $out/frame_bench*.csv $out/frame_bench*.html
 # The benchmark's one 800 x 600 window and its frame fit a 1024 x 768 screen.
 session_start 1024x768
 load_before=$(uptime | sed 's/.*load average: //')

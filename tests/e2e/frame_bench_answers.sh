@@ -31,12 +31,6 @@ bench_run() {
     tr -d '\r' <"$folder/run.csv" >"$work/$name.csv" 2>/dev/null || fail "$name: no run.csv"
     [ -s "$work/$name.err" ] && fail "$name: standard error: $(cat "$work/$name.err")"
 }
-expect_text() {
-    grep -qF -- "$3" "$2" && echo "ok: $1" || fail "$1: no \"$3\" in $2"
-}
-expect_no_text() {
-    grep -qF -- "$3" "$2" && fail "$1: \"$3\" in $2" || echo "ok: $1"
-}
 number='[0-9]+\.[0-9]+'
 cell=" +$number +[0-9.]+"
 

@@ -33,13 +33,6 @@ quick_run() {
     expect_eq "$(cat "$work/$name.code")" 0 "$name: exit code"
     [ -s "$work/$name.err" ] && fail "$name: standard error: $(cat "$work/$name.err")"
 }
-# Whether the file $2 holds the text $3 (fixed, not a pattern); $1 names the check.
-expect_text() {
-    grep -qF -- "$3" "$2" && echo "ok: $1" || fail "$1: no \"$3\" in $2"
-}
-expect_no_text() {
-    grep -qF -- "$3" "$2" && fail "$1: \"$3\" in $2" || echo "ok: $1"
-}
 cap_warning="Warning: the frames waited for the display."
 cap_advice="Turn \"vertical sync\" off in the graphics driver's settings, or set it to \"application-controlled\", and run it again."
 

@@ -194,6 +194,14 @@ expect_eq() {
     fi
 }
 
+# Whether the file $2 holds the text $3 (fixed, not a pattern); $1 names the check.
+expect_text() {
+    grep -qF -- "$3" "$2" && echo "ok: $1" || fail "$1: no \"$3\" in $2"
+}
+expect_no_text() {
+    grep -qF -- "$3" "$2" && fail "$1: \"$3\" in $2" || echo "ok: $1"
+}
+
 # The shown X window of the exact caption $1, or nothing.
 shown_x_window() {
     local pattern

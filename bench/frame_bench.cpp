@@ -139,6 +139,7 @@ struct Bench {
     WindowPlacement window;
     RunProgress progress;
     bool stopped = false;
+    Series warmUpFrames; // where the warm-up's frames go, each block's over the last's
 
     double Frame(Variant variant, int edge) {
         if (IsProgram(variant)) {
@@ -163,7 +164,7 @@ struct Bench {
     // A block of frames of one variant after one untimed frame that settles the context switch.
     // The cube's orientation decides how many pixels it covers, so every variant of a round
     // starts from the same angles, and the rounds spread them over the turn.
-    void Block(const PlannedBlock& block, int edgeIndex, int round) {
+    void Block(const PlannedBlock& block, int edgeIndex, int round, bool kept) {
         const Variant variant = block.variant;
         const int edge = 1 << edgeIndex;
         const float spin = static_cast<float>(std::fmod(round * 137.5, 360.0));
@@ -183,7 +184,7 @@ struct Bench {
         }
         stopped = stopped || !PumpMessages();
         Frame(variant, edge);
-        Series& into = SeriesOf(block, edgeIndex);
+        Series& into = kept ? SeriesOf(block, edgeIndex) : (warmUpFrames = Series());
         MakeRoom(&into);
         const bool timesWay = TimesWay(variant) && !CopyOf(variant).alone && block.besideWay < 0;
         plain.cardTimes = timesWay ? &into.gpuMs : nullptr;
@@ -198,9 +199,11 @@ struct Bench {
             into.copyMs.push_back(copySeconds * 1000.0);
             last = now;
         }
-        results.newCalls[variant] += AllocationCount() - newCallsBefore;
-        results.cCalls[variant] += CAllocationCount() - cCallsBefore;
-        results.countedFrames[variant] += static_cast<uint64_t>(options.frames);
+        if (kept) {
+            results.newCalls[variant] += AllocationCount() - newCallsBefore;
+            results.cCalls[variant] += CAllocationCount() - cCallsBefore;
+            results.countedFrames[variant] += static_cast<uint64_t>(options.frames);
+        }
         EndBlock(variant, edge);
     }
 
@@ -255,6 +258,37 @@ struct Bench {
         }
     }
 
+    // A round drawn in full and thrown away before the timed ones. The first frames of each
+    // variant at each edge run slow: here the reference's help panel drew at a third to four
+    // fifths of its later rate through the first round of three runs, an outlier that widened
+    // the Slovak panel's spread over the rounds by more than a quarter. A GL error it brings
+    // still fails its way.
+    void WarmUp() {
+        PlannedBlock blocks[mostPlannedBlocks];
+        const int planned = PlanRound(0, blocks);
+        int order[edgeCount];
+        for (int e = 0; e < edgeCount; ++e) {
+            order[e] = e;
+        }
+        DrawRound(blocks, planned, order, 0, false);
+    }
+
+    // The planned blocks at every edge, the edges in the order given.
+    void DrawRound(const PlannedBlock* blocks, int planned, const int* order, int round,
+                   bool kept) {
+        for (int e = 0; e < edgeCount; ++e) {
+            for (int b = 0; b < planned && !stopped; ++b) {
+                const Variant timed =
+                    blocks[b].besideWay >= 0
+                        ? CopyVariant(static_cast<CopyWay>(blocks[b].besideWay), false)
+                        : blocks[b].variant;
+                if (StillTimed(results, timed)) {
+                    Block(blocks[b], order[e], round, kept);
+                }
+            }
+        }
+    }
+
     void MeasureFrames() {
         // Each round visits every edge, in an order shuffled anew for each round from a fixed
         // seed: the machine's drift over a run then spreads over all edges instead of running
@@ -264,6 +298,11 @@ struct Bench {
         for (int e = 0; e < edgeCount; ++e) {
             order[e] = e;
         }
+        // --quick only shows that everything runs.
+        if (!options.quick) {
+            WarmUp();
+            progress.Title("frame_bench: round 1");
+        }
         StopDecision decision;
         int round = 0;
         for (; !stopped; ++round) {
@@ -272,17 +311,7 @@ struct Bench {
             }
             PlannedBlock blocks[mostPlannedBlocks];
             const int planned = PlanRound(round, blocks);
-            for (const int edgeIndex : order) {
-                for (int b = 0; b < planned && !stopped; ++b) {
-                    const Variant timed =
-                        blocks[b].besideWay >= 0
-                            ? CopyVariant(static_cast<CopyWay>(blocks[b].besideWay), false)
-                            : blocks[b].variant;
-                    if (StillTimed(results, timed)) {
-                        Block(blocks[b], edgeIndex, round);
-                    }
-                }
-            }
+            DrawRound(blocks, planned, order, round, true);
             if (stopped) {
                 break;
             }
@@ -633,7 +662,7 @@ int Run(int argc, char** argv) {
     PrintWhatIsMeasured(bench.results, bench.options.frames, bench.options.quick);
     bench.results.blockFrames = bench.options.frames;
     bench.progress.Start(bench.options.limits, bench.options.frames, edgeCount,
-                         DisplayWindow.window);
+                         !bench.options.quick, DisplayWindow.window);
     bench.MeasureFrames();
     UseReference(bench.plain);
     CloseReference(&bench.plain);

@@ -14,11 +14,14 @@ constexpr int mostRoundsAsked = 1000;
 constexpr int mostFrames = 1000;
 
 struct RunOptions {
-    // About 30 rounds here fill the 330 seconds. Ten rounds at least: below that the 95%
+    // About 75 rounds here fill the 330 seconds. Ten rounds at least: below that the 95%
     // interval rests on the rounds' extremes or the next ones, and a few rounds that happen to
     // agree could end the run too early.
     StopLimits limits{10, 100, 330.0};
-    int frames = 10;
+    // Five frames a block: the ratios' noise comes from the machine changing between blocks,
+    // not from one frame to the next, so that 10 or 30 frames gave the same spread per round
+    // here, in rounds twice or six times as long.
+    int frames = 5;
     int startups = 5;
     int rebuilds = 5;
     bool quick = false;

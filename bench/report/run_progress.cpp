@@ -34,7 +34,8 @@ std::string ChildRunTitle(bool startUp, int run, int runs) {
            std::to_string(run) + " of " + std::to_string(runs);
 }
 
-void RunProgress::Start(const StopLimits& runLimits, int frames, int edgeCount, HWND titled) {
+void RunProgress::Start(const StopLimits& runLimits, int frames, int edgeCount, bool warmUp,
+                        HWND titled) {
     limits = runLimits;
     window = titled;
     startSeconds = NowSeconds();
@@ -43,13 +44,15 @@ void RunProgress::Start(const StopLimits& runLimits, int frames, int edgeCount, 
     if (std::min(limits.fewestRounds, most) == most) {
         snprintf(text, sizeof text,
                  "Measuring %d round%s, each of %d frames per variant at every one of the %d "
-                 "texture edges, a line after each round; the start-up runs follow. The "
+                 "texture edges%s, a line after each round; the start-up runs follow. The "
                  "window's title shows the progress too.",
-                 most, most == 1 ? "" : "s", frames, edgeCount);
+                 most, most == 1 ? "" : "s", frames, edgeCount,
+                 warmUp ? ", after one such round drawn untimed to warm up" : "");
     } else {
         snprintf(text, sizeof text,
                  "Measuring rounds of %d frames per variant at every one of the %d texture "
-                 "edges until every headline figure (the program over the reference for each "
+                 "edges, after one such round drawn untimed to warm up, until every headline "
+                 "figure (the program over the reference for each "
                  "kind, each way over glCopyTexImage2D, each over the edges) is within +-%.0f%% "
                  "on two rounds in a row, after %d rounds at least, and for at most %d rounds or "
                  "%s; a line after each round with about how long the rounds have left and how "
@@ -60,7 +63,7 @@ void RunProgress::Start(const StopLimits& runLimits, int frames, int edgeCount, 
     }
     PrintWrapped(stdout, text);
     fflush(stdout);
-    Title("frame_bench: round 1");
+    Title(warmUp ? "frame_bench: warming up" : "frame_bench: round 1");
 }
 
 double RunProgress::Elapsed() const {

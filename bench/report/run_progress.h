@@ -17,9 +17,9 @@ std::string ChildRunTitle(bool startUp, int run, int runs);
 class RunProgress {
   public:
     // Starts the clock for rounds within the limits, each of a block of frames per variant at
-    // every one of edgeCount edges, says what is coming, and shows the first round in the
-    // title of window (none when null).
-    void Start(const StopLimits& limits, int frames, int edgeCount, HWND window);
+    // every one of edgeCount edges, says what is coming, and shows the warm-up round or the
+    // first round in the title of window (none when null).
+    void Start(const StopLimits& limits, int frames, int edgeCount, bool warmUp, HWND window);
     // Seconds since Start.
     double Elapsed() const;
     // Reports that the round of the given index was measured, how many headline figures are
@@ -27,9 +27,10 @@ class RunProgress {
     void RoundDone(int round, const StopDecision& decision);
     // Says that the given numbers of rebuild and start-up runs follow.
     void ChildrenStart(int rebuildRuns, int startUpRuns) const;
+    // Sets the window's title.
+    void Title(const char* text);
 
   private:
-    void Title(const char* text);
     StopLimits limits;
     HWND window = nullptr;
     double startSeconds = 0.0;

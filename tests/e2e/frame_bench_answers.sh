@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # frame_bench.exe's answers as its user reads them, each run in a folder of its own holding the
 # exe and data/:
-# - a run of 12 short rounds prints the 11 headline figures (the kinds' ratios and the ways'
-#   ratios over the edges), the reference against itself with its verdict, and when not every
-#   headline figure reached +-2%, what to do; its CSV holds every headline figure, the way ratios
-#   over the edges and again_ratio, each with its round rows;
+# - a run of 12 short rounds, after one drawn untimed to warm up that is in no figure, prints
+#   the 11 headline figures (the kinds' ratios and the ways' ratios over the edges), the
+#   reference against itself with its verdict, and when not every headline figure reached +-2%,
+#   what to do; its CSV holds every headline figure, the way ratios over the edges and
+#   again_ratio, each with its round rows;
 # - a --quick run says once that it has too few rounds to judge, and claims no tie and no "the
 #   same"; its page says it is a --quick run;
 # - a way whose GL error shows only after its first frame at edge 512, where no check before the
@@ -53,6 +54,15 @@ for way in subimage framebuffer blit readpixels pbo; do
 done
 grep -qE "^again_ratio,reference-again,,,12,$number,$number,$number$" "$work/rounds.csv" &&
     echo "ok: rounds: again_ratio with its interval" || fail "rounds: no again_ratio row"
+# The round drawn untimed to warm up is in no figure: 12 round rows at an edge, and the
+# program's allocations counted over 12 rounds of 2 frames of its 6 kinds at each of the 10
+# edges.
+expect_text "rounds: the console says a round warms up first" "$work/rounds.text" \
+    "after one such round drawn untimed to warm up"
+expect_eq "$(grep -cE "^fps,program,256,[0-9]+,2,$number,,$" "$work/rounds.csv")" 12 \
+    "rounds: the program's round rows at edge 256, without the warm-up"
+expect_eq "$(grep -E '^new_per_frame,program,' "$work/rounds.csv" | cut -d, -f5)" 1440 \
+    "rounds: the program's frames whose allocations are counted, without the warm-up"
 # The run's own rows say what it made and why it ended.
 expect_eq "$(grep -E '^run,(rounds|ended),' "$work/rounds.csv" | tr '\n' ' ')" \
     "run,rounds,,,1,12,, run,ended,,,,rounds,, " "rounds: the run's rows"

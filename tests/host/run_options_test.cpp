@@ -40,7 +40,7 @@ TEST(RunOptions, TakesEveryOptionsValue) {
     ASSERT_EQ(none.verdict, OptionsVerdict::Run);
     EXPECT_EQ(none.options.limits.seconds, 330.0);
     EXPECT_EQ(none.options.limits.mostRounds, 100);
-    EXPECT_EQ(none.options.frames, 10);
+    EXPECT_EQ(none.options.frames, 5);
     EXPECT_EQ(none.options.csv, "");
 
     // The ends of every range, and leading zeros.
@@ -128,7 +128,7 @@ TEST(RunOptions, UsageNamesEveryOptionAndTheFilesInLinesOfAConsole) {
                              "frame_bench-1.csv", "beside frame_bench.exe"}) {
         EXPECT_NE(usage.find(file), std::string::npos) << file;
     }
-    for (const char* range : {"1 to 86400 seconds (330)", "1 to 1000 (100)", "1 to 1000 (10)"}) {
+    for (const char* range : {"1 to 86400 seconds (330)", "1 to 1000 (100)", "1 to 1000 (5)"}) {
         EXPECT_NE(usage.find(range), std::string::npos) << range;
     }
     std::istringstream lines(usage);

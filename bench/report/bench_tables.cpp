@@ -126,8 +126,8 @@ void SayWaysNotTimed(const Results& r) {
 }
 
 const char spreadWords[] =
-    "Beside each median, +-% is half its 95% interval in percent of it: the run's noise "
-    "(? where there were too few rounds for one).";
+    "Beside each figure (a median, or a ratio's Hodges-Lehmann estimate), +-% is half its 95% "
+    "interval in percent of it: the run's noise (? where there were too few rounds for one).";
 
 // One row per edge, one column per way of copying, each with its +-%; "-" for a way skipped.
 void WayTable(const std::vector<Figure>& figures, bool alone, const char* measure,

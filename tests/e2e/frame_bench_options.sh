@@ -3,9 +3,10 @@
 # it: every option it cannot take refused in one line naming the word, with exit code 2, no
 # window and nothing written, an earlier run's files left byte for byte; --help, -h and /? on
 # standard output with exit code 0; two --quick runs in a row and README.txt's steps for
-# comparing two runs, each run's CSV and page kept and naming its own CSV, the start-up runs
-# counted in their windows' titles; a start-up run that fails, whose rounds' figures are still
-# printed and saved, with exit code 1; and --quick on a screen smaller than its window.
+# comparing two runs, each run's CSV and page kept and naming its own CSV, the window's title
+# warming up and then in round 1, the start-up runs counted in their windows' titles; a start-up
+# run that fails, whose rounds' figures are still printed and saved, with exit code 1; and
+# --quick on a screen smaller than its window.
 #   frame_bench_options.sh BUILD   (DISPLAY, WINEPREFIX and a running wineserver come from the
 #   session)
 set -uo pipefail
@@ -154,6 +155,9 @@ sides = {(t.split()[1], int(t.split()[3]) % 2) for t in seen}
 sys.exit(0 if ok and len(sides) == 4 else 1)
 PY
     fail "the start-up and rebuild runs' titles"
+# Before them the window's own title: the untimed round first, then the first timed one.
+expect_eq "$(titles_of steps | grep -E '^frame_bench: (warming up|round 1)$' | uniq | tr '\n' '|')" \
+    "frame_bench: warming up|frame_bench: round 1|" "the window's titles while warming up and in round 1"
 (cd "$run" && wine ./frame_bench.exe --rounds 1 --frames 1 >"$work/again.out" 2>&1 </dev/null)
 expect_eq "$?" 0 "exit code of the run again"
 read -ra words <<<"$compare"

@@ -9,7 +9,7 @@ import re
 import sys
 from urllib.parse import unquote
 
-top = sys.argv[1]
+top = os.path.abspath(sys.argv[1])
 failures = []
 
 fence = re.compile(r"^\s*(```|~~~)")

@@ -184,7 +184,10 @@ struct Bench {
         }
         stopped = stopped || !PumpMessages();
         Frame(variant, edge);
-        Series& into = kept ? SeriesOf(block, edgeIndex) : (warmUpFrames = Series());
+        if (!kept) {
+            warmUpFrames = Series();
+        }
+        Series& into = kept ? SeriesOf(block, edgeIndex) : warmUpFrames;
         MakeRoom(&into);
         const bool timesWay = TimesWay(variant) && !CopyOf(variant).alone && block.besideWay < 0;
         plain.cardTimes = timesWay ? &into.gpuMs : nullptr;
@@ -263,13 +266,9 @@ struct Bench {
     // fifths of its later rate through the first round of three runs, an outlier that widened
     // the Slovak panel's spread over the rounds by more than a quarter. A GL error it brings
     // still fails its way.
-    void WarmUp() {
+    void WarmUp(const int* order) {
         PlannedBlock blocks[mostPlannedBlocks];
         const int planned = PlanRound(0, blocks);
-        int order[edgeCount];
-        for (int e = 0; e < edgeCount; ++e) {
-            order[e] = e;
-        }
         DrawRound(blocks, planned, order, 0, false);
     }
 
@@ -300,7 +299,7 @@ struct Bench {
         }
         // --quick only shows that everything runs.
         if (!options.quick) {
-            WarmUp();
+            WarmUp(order);
             progress.Title("frame_bench: round 1");
         }
         StopDecision decision;

@@ -52,6 +52,10 @@ else()
     ${CMAKE_SOURCE_DIR}/bench/report/compare_page.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/answers.cpp ${CMAKE_SOURCE_DIR}/bench/report/svg_plot.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/stop_rule.cpp)
+  # The figures over every edge and the worst edge, on modelled runs.
+  vellicor_host_test(bench_pooled_host_tests host/pooled_figures_test.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/round_figures.cpp ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/bench_csv.cpp ${CMAKE_SOURCE_DIR}/bench/report/answers.cpp)
   # A CSV someone sent, cut short or edited by hand.
   vellicor_fuzzer(bench_csv_fuzzer 30000 4096
     SOURCES fuzz/bench_csv_fuzzer.cpp ${CMAKE_SOURCE_DIR}/bench/report/bench_csv.cpp

@@ -200,6 +200,60 @@ std::string FastestPooledSentence(const std::vector<Figure>& figures,
            NoiseText(pooled[first].interval, plusMinus) + " for " + ways[first].variant + ").";
 }
 
+namespace {
+
+// The ratio at each edge that the headline figure pools: each way's own, and for a kind its
+// program variant's over the reference ("program" for the plain frame, "program-unlit" ...).
+std::vector<const Figure*> EdgesOf(const std::vector<Figure>& figures, const Figure& pooled) {
+    const bool kind = pooled.measure == "kind_ratio";
+    const std::string measure = kind ? "fps_ratio" : pooled.measure;
+    const std::string variant = !kind                       ? pooled.variant
+                                : pooled.variant == "plain" ? std::string("program")
+                                                            : "program-" + pooled.variant;
+    std::vector<const Figure*> edges;
+    for (const Figure& f : figures) {
+        if (f.measure == measure && f.variant == variant && f.edge > 0) {
+            edges.push_back(&f);
+        }
+    }
+    return edges;
+}
+
+} // namespace
+
+std::vector<std::string> EdgeDependenceSentences(const std::vector<Figure>& figures) {
+    std::vector<std::string> sentences;
+    for (const Figure& pooled : figures) {
+        if (pooled.edge != 0 ||
+            (pooled.measure != "kind_ratio" && pooled.measure != "way_fps_ratio")) {
+            continue;
+        }
+        const std::vector<const Figure*> edges = EdgesOf(figures, pooled);
+        if (edges.size() < 2) {
+            continue;
+        }
+        size_t highest = 0;
+        for (size_t i = 1; i < edges.size(); ++i) {
+            highest = edges[i]->interval.median > edges[highest]->interval.median ? i : highest;
+        }
+        const size_t lowest = LowestIndex(edges);
+        const Interval low = PickedOf(edges, lowest, pooled.measure, pooled.variant).interval;
+        const Interval high = PickedOf(edges, highest, pooled.measure, pooled.variant).interval;
+        if (!low.sure || !high.sure || low.high >= high.low || high.median < 1.1 * low.median) {
+            continue;
+        }
+        const std::string what = pooled.measure == "kind_ratio"
+                                     ? "The program over the reference for " + pooled.variant
+                                     : pooled.variant + " over glCopyTexImage2D";
+        sentences.push_back(
+            what + " depends on the texture edge, beyond the noise: " + Fixed(low.median, 3) +
+            " at edge " + std::to_string(edges[lowest]->edge) + ", " + Fixed(high.median, 3) +
+            " at edge " + std::to_string(edges[highest]->edge) + "; over every edge " +
+            Fixed(pooled.interval.median, 3) + ", their geometric mean, hides that.");
+    }
+    return sentences;
+}
+
 bool AgainDiffers(const std::vector<Figure>& figures) {
     const Figure* again = FindFigure(figures, "again_ratio", "reference-again", 0);
     if (again == nullptr) {

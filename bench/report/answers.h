@@ -36,6 +36,12 @@ std::vector<size_t> FastestPooledWays(const std::vector<Figure>& figures,
 std::string FastestPooledSentence(const std::vector<Figure>& figures,
                                   const std::vector<WayWords>& ways, const char* plusMinus = "+-");
 
+// For each headline figure whose ratio at one texture edge differs from that at another beyond
+// the noise (the intervals of the lowest and the highest edge, each held for its pick, apart) and
+// by a tenth or more: the sentence that its answer depends on the edge, with both ends, since
+// the figure over every edge then hides it. None where no figure does so.
+std::vector<std::string> EdgeDependenceSentences(const std::vector<Figure>& figures);
+
 // Whether the reference against itself (again_ratio) reads different beyond the noise.
 bool AgainDiffers(const std::vector<Figure>& figures);
 // "The reference against itself: 1.003 [0.991-1.015], the same, as it must be.", or where it

@@ -63,13 +63,6 @@ std::vector<WayWords> WaysInWords() {
     return ways;
 }
 
-// The figure's median, or 0 where it was not measured.
-double EstimateOf(const std::vector<Figure>& figures, const char* measure,
-                  const std::string& variant, int edge) {
-    const Figure* f = FindFigure(figures, measure, variant, edge);
-    return f == nullptr ? 0.0 : f->interval.median;
-}
-
 // A median and its "+-%" beside it in a column of 7 + 5 characters: "  512.3  2.1", "-" where
 // the figure was not measured and "?" where it has too few rounds for an interval.
 std::string Cell(const Figure* f, const char* format) {
@@ -98,18 +91,6 @@ std::string Cell(const Figure* f, const char* format) {
 std::string CellOf(const std::vector<Figure>& figures, const char* measure,
                    const std::string& variant, int edge, const char* format) {
     return Cell(FindFigure(figures, measure, variant, edge), format);
-}
-
-// The kind whose program / reference frame-rate ratio is the lowest.
-int WorstKind(const std::vector<Figure>& figures) {
-    int worst = 0;
-    for (int k = 1; k < kindCount; ++k) {
-        if (EstimateOf(figures, "kind_ratio", kinds[k].name, 0) <
-            EstimateOf(figures, "kind_ratio", kinds[worst].name, 0)) {
-            worst = k;
-        }
-    }
-    return worst;
 }
 
 // "NAME failed on this card: REASON" for every way that failed, and "NAME skipped: REASON" for
@@ -188,8 +169,9 @@ void PrintWays(const Results& r, const std::vector<Figure>& f) {
     WayTable(f, false, "fps", "%.1f");
     Say("\nEach way's frame rate over glCopyTexImage2D's, round by round against a block of "
         "glCopyTexImage2D drawn just before or after it, so that the machine's load cancels: "
-        "above 1 the way is faster. The last row pools the edges: in each round the median "
-        "over the edges. Estimates and intervals by Hodges-Lehmann on the rounds' ratios.");
+        "above 1 the way is faster. The last row, all, is over every texture edge: in each round "
+        "the geometric mean of the edges' ratios. Estimates and intervals by Hodges-Lehmann on "
+        "the rounds' ratios.");
     fprintf(out, "%5s", "edge");
     for (int w = 1; w < copyWayCount; ++w) {
         fprintf(out, " %11s", copyWayNames[w].name);
@@ -235,9 +217,10 @@ void PrintKinds(const std::vector<Figure>& f) {
     Say("\nEvery kind of frame a user can ask for, drawn by the program and by the reference: "
         "frames per second, higher is faster; ratio is program over reference, above 1 means "
         "the program is faster; worst edge is that ratio at the texture edge where it is "
-        "lowest; of plain is the program's rate over its own plain frame's. In each round the "
-        "median over the 10 texture edges, then over the rounds the median, or for ratio and "
-        "worst edge the Hodges-Lehmann estimate.");
+        "lowest, its interval allowing for that pick from 10; of plain is the program's rate "
+        "over its own plain frame's. Over every texture edge: in each round the geometric mean "
+        "of the 10 edges' figures, then over the rounds the median, or for the ratios the "
+        "Hodges-Lehmann estimate.");
     fprintf(out, "%-12s %11s %11s %11s %11s %11s\n", "kind", "program", "reference", "ratio",
             "worst edge", "of plain");
     fprintf(out, "%-12s %6s %4s %6s %4s %6s %4s %6s %4s %6s %4s\n", "", "fps", "+-%", "fps", "+-%",
@@ -256,6 +239,35 @@ void PrintKinds(const std::vector<Figure>& f) {
             "against the same without them).",
             WithInterval(rows->interval, 3).c_str());
     }
+}
+
+// The closing line on the program against the reference: its plain frame over every edge, a
+// figure fixed before the run, and the kind where it does worst, whose interval allows for its
+// having been picked as the lowest of the kinds.
+void SayProgramAgainstReference(const std::vector<Figure>& f) {
+    const Figure* plain = FindFigure(f, "kind_ratio", kinds[0].name, 0);
+    const Figure* copyRatio = FindFigure(f, "copy_ratio", "program", 0);
+    std::vector<const Figure*> ofKinds;
+    for (const FrameKind& kind : kinds) {
+        const Figure* ratio = FindFigure(f, "kind_ratio", kind.name, 0);
+        if (ratio != nullptr) {
+            ofKinds.push_back(ratio);
+        }
+    }
+    if (plain == nullptr || copyRatio == nullptr || ofKinds.size() != kindCount) {
+        return;
+    }
+    const size_t worst = LowestIndex(ofKinds);
+    const Figure lowest = PickedOf(ofKinds, worst, "kind_ratio", ofKinds[worst]->variant);
+    Say("program / plain reference frame rate: %s (plain frame); where it does worst: %s (%s); "
+        "copy time: %s",
+        WithInterval(plain->interval, 3).c_str(), WithInterval(lowest.interval, 3).c_str(),
+        ofKinds[worst]->variant.c_str(), WithInterval(copyRatio->interval, 3).c_str());
+    Say("(the program's frame rate over the reference's and its copy time over the reference's: "
+        "in each round the geometric mean of the texture edges' ratios, then the Hodges-Lehmann "
+        "estimate over the rounds with its 95%% interval; the worst kind's interval allows for "
+        "its having been picked as the lowest of %d)",
+        kindCount);
 }
 
 void PrintStartAndHeap(const Results& r) {
@@ -349,23 +361,15 @@ void PrintTables(const Results& r, FILE* to) {
     if (AgainDiffers(f)) {
         Say("%s", again.c_str());
     }
-    const int worst = WorstKind(f);
-    const Figure* kindRatio = FindFigure(f, "kind_ratio", kinds[worst].name, 0);
-    const Figure* copyRatio = FindFigure(f, "copy_ratio", "program", 0);
-    if (kindRatio != nullptr && copyRatio != nullptr) {
-        Say("program / plain reference frame rate: %s (%s), copy time: %s",
-            WithInterval(kindRatio->interval, 3).c_str(), kinds[worst].name,
-            WithInterval(copyRatio->interval, 3).c_str());
-        Say("(in each round the median over the texture edges, then the Hodges-Lehmann "
-            "estimate over the rounds with its 95%% interval: the program's frame rate over the "
-            "reference's for the kind of frame where it does worst, and its copy time over the "
-            "reference's)");
-    }
+    SayProgramAgainstReference(f);
     if (!again.empty() && !AgainDiffers(f)) {
         Say("%s", again.c_str());
     }
     Say("%s", FastestPooledSentence(f, WaysInWords()).c_str());
     Say("%s", FastestWaySentence(f, WaysInWords(), 1 << defaultEdgeIndex).c_str());
+    for (const std::string& sentence : EdgeDependenceSentences(f)) {
+        Say("%s", sentence.c_str());
+    }
     Say("%s", HeadlineSentence(f).c_str());
     const std::string advice = BudgetAdvice(f, r.run);
     if (!advice.empty()) {

@@ -57,7 +57,8 @@ const MeasureWords measureWords[] = {
     {"kind_program_fps", "program, frames per second"},
     {"kind_reference_fps", "reference, frames per second"},
     {"kind_ratio", "program over reference"},
-    {"kind_worst_edge_ratio", "program over reference at its worst edge"},
+    {"kind_worst_edge_ratio", "program over reference at its worst edge (the lowest of the edges' "
+                              "ratios, its interval allowing for that pick)"},
     {"kind_of_plain", "program over its own plain frame"},
     {"swap_interval", "Swap interval each context read back (0: no wait for the display)"},
     {"refresh_hz", "The display's refresh rate in Hz (0: the system does not say)"},
@@ -221,8 +222,10 @@ std::string Tables(const Report& report) {
         for (const std::string& m : kindMeasures) {
             words.push_back(WordsFor(m));
         }
-        html += Table("Every kind of frame: in each round the median over the texture edges, then "
-                      "the median over the rounds; a ratio is the program's frame rate over the "
+        html += Table("Every kind of frame over every texture edge: in each round the geometric "
+                      "mean of the edges' figures, then the median over the rounds, or for a "
+                      "ratio the Hodges-Lehmann estimate; a ratio is the program's frame rate over "
+                      "the "
                       "reference's, above 1 when the program is faster",
                       "kind of frame", report.kinds, kindMeasures, words, report,
                       [&](const std::string& kind, const std::string& measure) {
@@ -440,6 +443,9 @@ std::string Answers(const Report& report, const MachineDescription& machine) {
             EscapeMarkup(FastestWaySentence(report.figures, report.ways, defaultEdge, "\xC2\xB1")) +
             "</li>\n";
     }
+    for (const std::string& sentence : EdgeDependenceSentences(report.figures)) {
+        html += "<li class=\"edge-dependence\">" + EscapeMarkup(sentence) + "</li>\n";
+    }
     const std::string again = AgainSentence(report.figures);
     if (!again.empty()) {
         html += "<li id=\"again\">" + EscapeMarkup(again) + "</li>\n";
@@ -458,7 +464,8 @@ std::string Answers(const Report& report, const MachineDescription& machine) {
             "every pairwise mean of their logarithms) with its signed-rank 95% interval. A "
             "difference is called faster or slower only where the interval of the ratio leaves "
             "out 1; otherwise it is the same within this run's noise, and \xC2\xB1 says how wide "
-            "that noise is.</p>\n</section>\n";
+            "that noise is. A figure over every texture edge takes, in each round, the geometric "
+            "mean of the edges' figures (the mean of their logarithms).</p>\n</section>\n";
     return html;
 }
 
@@ -572,8 +579,9 @@ std::string Page(const Report& report, const std::string& csvNamed,
     }
     html += Chart("Every kind of frame",
                   "Frames per second of each kind a user can ask for (a key held or switched), "
-                  "drawn by the program and by the reference: in each round the median over the "
-                  "texture edges, then the median over the rounds, with its 95% interval as a "
+                  "drawn by the program and by the reference: in each round the geometric mean of "
+                  "the texture edges' figures, then the median over the rounds, with its 95% "
+                  "interval as a "
                   "whisker. Higher is faster.",
                   BarPlotSvg(kinds));
     html += "<h2>The machine</h2>\n" + MachineTable(machine, report);

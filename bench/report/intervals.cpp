@@ -65,7 +65,14 @@ constexpr size_t exactSignedRanks = 40; // beyond, the normal approximation is w
 
 } // namespace
 
-size_t SignedRankLowerRank(size_t n) {
+size_t SignedRankLowerRank(size_t n, double tailShare) {
+    if (tailShare != tail && n <= 100) {
+        size_t k = 0;
+        while (k < n * (n + 1) / 4 && SignedRankAtMost(n, k) <= tailShare) {
+            ++k;
+        }
+        return k;
+    }
     if (n <= exactSignedRanks) {
         // Counted once for every n: a run asks for them after each round, for every figure.
         static const std::vector<size_t> ranks = [] {
@@ -85,7 +92,7 @@ size_t SignedRankLowerRank(size_t n) {
     return static_cast<size_t>(std::floor(mean - normalQuantile * spread + 0.5));
 }
 
-Interval RatioInterval(const std::vector<double>& ratios) {
+Interval RatioInterval(const std::vector<double>& ratios, double tailShare) {
     std::vector<double> logs;
     for (const double r : ratios) {
         if (r > 0.0) {
@@ -100,7 +107,7 @@ Interval RatioInterval(const std::vector<double>& ratios) {
         }
     }
     std::sort(walsh.begin(), walsh.end());
-    Interval result = Between(walsh, SignedRankLowerRank(logs.size()));
+    Interval result = Between(walsh, SignedRankLowerRank(logs.size(), tailShare));
     result.samples = logs.size();
     if (!walsh.empty()) {
         result.median = std::exp(result.median);

@@ -32,14 +32,14 @@ size_t LowerRank(size_t n);
 // The rank k of RatioInterval for n rounds, 1-based: the k-th smallest and the k-th largest of
 // the n (n + 1) / 2 Walsh averages, k the largest rank with P(T < k) <= 2.5% for the signed-rank
 // statistic T (exact up to 40 rounds, its normal approximation beyond); 0 below six rounds.
-size_t SignedRankLowerRank(size_t n);
+size_t SignedRankLowerRank(size_t n, double tail = 0.025);
 
 // Per-round ratios of two blocks drawn one after the other. Their logarithms are symmetric about
 // the true log ratio (either block could have come first), so the estimate is the median of the
 // Walsh averages (every pairwise mean of two log ratios, each with itself too) and the interval
 // comes from the signed-rank ranks; both are given back as ratios. Ratios of 0 or below are
 // left out.
-Interval RatioInterval(const std::vector<double>& ratios);
+Interval RatioInterval(const std::vector<double>& ratios, double tail = 0.025);
 
 // The ratio numerator[i] / denominator[i] of each round, over the rounds both have, with
 // RatioInterval's estimate and interval. Rounds with a zero denominator are left out.

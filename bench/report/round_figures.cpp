@@ -1,6 +1,7 @@
 #include "bench/report/round_figures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -12,8 +13,8 @@ struct PerRound {
     std::vector<int> rounds;
 };
 
-// Per round, the median over the edges of the per-edge figures; the rounds every edge has.
-PerRound OverEdges(const std::vector<PerRound>& perEdge) {
+// Per round, a figure over every edge from the per-edge figures, over the rounds every edge has.
+template <typename Pool> PerRound OverEdges(const std::vector<PerRound>& perEdge, Pool pool) {
     PerRound result;
     if (perEdge.empty()) {
         return result;
@@ -27,10 +28,30 @@ PerRound OverEdges(const std::vector<PerRound>& perEdge) {
         for (const PerRound& edge : perEdge) {
             values.push_back(edge.values[i]);
         }
-        result.values.push_back(MedianOf(values));
+        result.values.push_back(pool(values));
         result.rounds.push_back(perEdge[0].rounds[i]);
     }
     return result;
+}
+
+// The geometric mean of the edges' figures, the mean of their logarithms: where the edges' true
+// ratios differ (readpixels gains at small edges and loses at 512), a median over them moves
+// with their noise and estimates nothing fixed, while this keeps its target. A value of 0 or
+// below (a block with nothing to divide by) is left out of its round.
+double GeometricMean(const std::vector<double>& values) {
+    double logs = 0.0;
+    int count = 0;
+    for (const double v : values) {
+        if (v > 0.0) {
+            logs += std::log(v);
+            ++count;
+        }
+    }
+    return count > 0 ? std::exp(logs / count) : 0.0;
+}
+
+PerRound Pooled(const std::vector<PerRound>& perEdge) {
+    return OverEdges(perEdge, GeometricMean);
 }
 
 // combine(a, b) in each round both have.
@@ -197,7 +218,7 @@ std::vector<Figure> RoundFigures(const RoundInput& input) {
         for (size_t e = 0; e < r.edges; ++e) {
             add(FigureOf("copy_ratio", input.variants[p].name, edge(e), ratios[e], 4));
         }
-        add(FigureOf("copy_ratio", input.variants[p].name, 0, OverEdges(ratios), 4));
+        add(FigureOf("copy_ratio", input.variants[p].name, 0, Pooled(ratios), 4));
     }
     // Each way over glCopyTexImage2D drawn beside it, at each edge, then over the edges.
     std::vector<std::pair<std::string, PerRound>> pooledWays;
@@ -210,14 +231,14 @@ std::vector<Figure> RoundFigures(const RoundInput& input) {
         for (size_t e = 0; e < r.edges; ++e) {
             add(FigureOf("way_fps_ratio", name(way.variant), edge(e), ratios[e], 4));
         }
-        pooledWays.push_back({name(way.variant), OverEdges(ratios)});
+        pooledWays.push_back({name(way.variant), Pooled(ratios)});
     }
     for (const auto& way : pooledWays) {
         add(FigureOf("way_fps_ratio", way.first, 0, way.second, 4));
     }
     if (!input.kinds.empty() && r.Measured(input.again) && r.Measured(input.kinds[0].reference)) {
         add(FigureOf("again_ratio", name(input.again), 0,
-                     OverEdges(fpsRatios(input.again, input.kinds[0].reference)), 4));
+                     Pooled(fpsRatios(input.again, input.kinds[0].reference)), 4));
     }
     // Over the edges, a figure per round.
     for (const RoundInput::Kind& kind : input.kinds) {
@@ -226,36 +247,57 @@ std::vector<Figure> RoundFigures(const RoundInput& input) {
         }
         const size_t p = static_cast<size_t>(kind.program);
         const size_t q = static_cast<size_t>(kind.reference);
-        add(FigureOf("kind_program_fps", kind.name, 0, OverEdges(r.fps[p]), 2));
-        add(FigureOf("kind_reference_fps", kind.name, 0, OverEdges(r.fps[q]), 2));
-        add(FigureOf("kind_ratio", kind.name, 0, OverEdges(fpsRatios(kind.program, kind.reference)),
+        add(FigureOf("kind_program_fps", kind.name, 0, Pooled(r.fps[p]), 2));
+        add(FigureOf("kind_reference_fps", kind.name, 0, Pooled(r.fps[q]), 2));
+        add(FigureOf("kind_ratio", kind.name, 0, Pooled(fpsRatios(kind.program, kind.reference)),
                      4));
         add(FigureOf("kind_of_plain", kind.name, 0,
-                     OverEdges(fpsRatios(kind.program, input.kinds[0].program)), 4));
-        // The ratio at the edge where its estimate is lowest, with that edge's rounds.
-        const Figure* worst = nullptr;
+                     Pooled(fpsRatios(kind.program, input.kinds[0].program)), 4));
+        // The ratio at the edge where its estimate is lowest, with an interval for the pick.
+        std::vector<const Figure*> edges;
         for (size_t e = 0; e < r.edges; ++e) {
-            const Figure* f = FindFigure(figures, "fps_ratio", name(kind.program), edge(e));
-            if (f != nullptr && (worst == nullptr || f->interval.median < worst->interval.median)) {
-                worst = f;
-            }
+            edges.push_back(FindFigure(figures, "fps_ratio", name(kind.program), edge(e)));
         }
-        if (worst != nullptr) {
-            Figure w = MakeFigure("kind_worst_edge_ratio", kind.name, 0, worst->rounds, 4);
-            w.roundRows = false; // the rounds of that edge's fps_ratio
-            add(w);
+        if (std::find(edges.begin(), edges.end(), nullptr) == edges.end() && !edges.empty()) {
+            add(LowestOf(edges, "kind_worst_edge_ratio", kind.name));
         }
     }
     if (r.Measured(input.noRows) && !input.kinds.empty() && r.Measured(input.kinds[0].reference)) {
         const size_t q = static_cast<size_t>(input.kinds[0].reference);
         const size_t n = static_cast<size_t>(input.noRows);
-        add(FigureOf("rows_ms", input.variants[q].name, 0, OverEdges(r.EachEdge([&](size_t e) {
+        add(FigureOf("rows_ms", input.variants[q].name, 0,
+                     OverEdges(r.EachEdge([&](size_t e) {
                          return Paired(r.frameMs[n][e], r.frameMs[q][e],
                                        [](double without, double with) { return with - without; });
-                     })),
+                     }),
+                               MedianOf),
                      4));
     }
     return figures;
+}
+
+size_t LowestIndex(const std::vector<const Figure*>& among) {
+    size_t lowest = 0;
+    for (size_t i = 1; i < among.size(); ++i) {
+        lowest = among[i]->interval.median < among[lowest]->interval.median ? i : lowest;
+    }
+    return lowest;
+}
+
+Figure LowestOf(const std::vector<const Figure*>& among, const std::string& measure,
+                const std::string& variant) {
+    return PickedOf(among, LowestIndex(among), measure, variant);
+}
+
+Figure PickedOf(const std::vector<const Figure*>& among, size_t index, const std::string& measure,
+                const std::string& variant) {
+    const Figure* lowest = among[index];
+    Figure f = MakeFigure(measure, variant, 0, lowest->rounds, 4);
+    f.interval = RatioInterval(lowest->rounds, 0.025 / static_cast<double>(among.size()));
+    f.roundNumbers = lowest->roundNumbers;
+    f.roundRows = false; // the rounds of the figure picked
+    f.picked = static_cast<int>(among.size());
+    return f;
 }
 
 std::vector<BenchRow> FigureRows(const std::vector<Figure>& figures, size_t blockFrames) {

@@ -2,8 +2,8 @@
 // variant at one edge, and its figure is that block's median. A variant's figure at an edge is
 // the median over the rounds with its interval; a ratio is formed round by round from two blocks
 // of the same round drawn one after the other, and given as its Hodges-Lehmann estimate with
-// its interval; a figure over the edges takes, in each round, the median over the edges of that
-// round.
+// its interval; a figure over every edge takes, in each round, the geometric mean of the edges'
+// figures of that round (the rows' cost, a difference, their median).
 #pragma once
 
 #include <string>
@@ -50,6 +50,7 @@ struct Figure {
     Interval interval;
     int decimals = 4;
     bool roundRows = true; // its rounds are written as rows of their own
+    int picked = 0;        // the lowest of this many figures, its interval held for the pick
 };
 
 // Whether the measure is a ratio of two blocks drawn one after the other, whose interval is the
@@ -71,6 +72,20 @@ std::vector<Figure> RoundFigures(const RoundInput& input);
 // A figure made from the given rounds.
 Figure MakeFigure(const std::string& measure, const std::string& variant, int edge,
                   std::vector<double> rounds, int decimals);
+
+// The figure among the given ratios whose estimate is lowest, under the measure and variant given,
+// with an interval that holds its truth in 95% of runs though it was picked for being lowest:
+// each figure's interval at 1 - 5% / count, so that all of them hold their truths together in
+// 95% of runs (Bonferroni's bound), the one picked among them too. The estimate itself is the
+// lowest of several, and so reads below its truth more often than above.
+Figure LowestOf(const std::vector<const Figure*>& among, const std::string& measure,
+                const std::string& variant);
+// The index of the lowest estimate among the figures, none of them null.
+size_t LowestIndex(const std::vector<const Figure*>& among);
+// The figure at the index, picked by its estimate from among the others (the lowest or the
+// highest), with the interval LowestOf gives it.
+Figure PickedOf(const std::vector<const Figure*>& among, size_t index, const std::string& measure,
+                const std::string& variant);
 
 // The CSV rows of the figures: each estimate with its interval, then its rounds.
 std::vector<BenchRow> FigureRows(const std::vector<Figure>& figures, size_t blockFrames);

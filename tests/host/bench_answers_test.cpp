@@ -166,11 +166,17 @@ TEST(AgainSentence, SaysTheSameWhenItIsAndWarnsFirstOnThePageWhenNot) {
     EXPECT_EQ(same.substr(0, 57), "The run's check of itself, the reference against itself: ");
     EXPECT_EQ(same.substr(same.size() - 26), ", the same, as it must be.");
     EXPECT_FALSE(AgainDiffers(alike));
-    const std::vector<Figure> uneven = RoundFigures(MadeUpRun(engine, 20, 1.0, 0.01, 1.05));
-    EXPECT_TRUE(AgainDiffers(uneven));
-    EXPECT_EQ(AgainSentence(uneven).substr(0, 43), "Warning: the reference against itself: 0.95");
+    // Drawn again 5% slower or 3% faster than the reference, beyond the noise either way.
+    for (const double againSlower : {1.05, 1.0 / 1.03}) {
+        const std::vector<Figure> f = RoundFigures(MadeUpRun(engine, 20, 1.0, 0.01, againSlower));
+        EXPECT_TRUE(AgainDiffers(f)) << "drawn again at " << 1.0 / againSlower << " times the rate";
+        const std::string sentence = AgainSentence(f);
+        EXPECT_EQ(sentence.substr(0, 39), "Warning: the reference against itself: ") << sentence;
+        EXPECT_NEAR(std::stod(sentence.substr(39, 5)), 1.0 / againSlower, 0.01) << sentence;
+    }
+    const std::vector<Figure> slower = RoundFigures(MadeUpRun(engine, 20, 1.0, 0.01, 1.05));
     const ScratchFolder scratch;
-    const std::string csv = Saved(scratch, "uneven.csv", uneven);
+    const std::string csv = Saved(scratch, "uneven.csv", slower);
     std::string page;
     ASSERT_TRUE(ReportPageHtml(csv, csv, Machine(), &page));
     const size_t note = page.find("<p class=\"note\" id=\"again-differs\">Warning: the reference");

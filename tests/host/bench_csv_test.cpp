@@ -3,6 +3,8 @@
 // figure formed from its rounds, ratios round by round.
 #include "bench/report/bench_csv.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -218,10 +220,18 @@ TEST(RoundFigures, TakesEachBlocksMedianAsARoundAndPairsRatiosRoundByRound) {
     EXPECT_EQ(rounds("fps_ratio", "program", 1), (Rounds{2, 0.5}));
     EXPECT_EQ(rounds("fps_ratio", "program", 2), (Rounds{2, 0.5}));
     EXPECT_EQ(rounds("copy_ratio", "program", 2), (Rounds{1, 1}));
-    // Over the edges: in each round, the median of the two edges.
-    EXPECT_EQ(rounds("kind_program_fps", "plain", 0), (Rounds{500, 187.5}));
-    EXPECT_EQ(rounds("kind_ratio", "help", 0), (Rounds{1.5, 1.5}));
-    EXPECT_EQ(rounds("kind_of_plain", "help", 0), (Rounds{0.4, 0.5 * (200.0 / 250 + 200.0 / 125)}));
+    // Over the edges: in each round, the geometric mean of the two edges.
+    const auto expectNear = [](const Rounds& got, const Rounds& want, const char* what) {
+        ASSERT_EQ(got.size(), want.size()) << what;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i], want[i], 1e-9) << what << ", round " << i + 1;
+        }
+    };
+    expectNear(rounds("kind_program_fps", "plain", 0), {500, std::sqrt(250.0 * 125)},
+               "kind_program_fps");
+    expectNear(rounds("kind_ratio", "help", 0), {std::sqrt(2.0), std::sqrt(2.0)}, "kind_ratio");
+    expectNear(rounds("kind_of_plain", "help", 0), {0.4, std::sqrt(200.0 / 250 * 200.0 / 125)},
+               "kind_of_plain");
     // The CSV keeps every round, and the figures read back from it are the same.
     const std::vector<Figure> back = FiguresOfRows(FigureRows(figures, input.blockFrames));
     for (const Figure& f : figures) {
@@ -230,7 +240,8 @@ TEST(RoundFigures, TakesEachBlocksMedianAsARoundAndPairsRatiosRoundByRound) {
         if (f.roundRows) {
             EXPECT_EQ(b->rounds.size(), f.rounds.size()) << f.measure << " " << f.variant;
         }
-        EXPECT_NEAR(b->interval.median, f.interval.median, 1e-3) << f.measure << " " << f.variant;
+        // The CSV keeps a frame rate to two decimals.
+        EXPECT_NEAR(b->interval.median, f.interval.median, 5e-3) << f.measure << " " << f.variant;
     }
 }
 

@@ -281,6 +281,13 @@ bool ParseBenchCsv(const std::string& text, std::vector<BenchRow>* rows, std::st
         *why = "it is not a frame benchmark CSV";
         return false;
     }
+    if (f[5] == "3") {
+        // Its figures over every edge would read as changed against this version's.
+        *why = "it is a frame benchmark CSV of format version 3, whose figures over the edges are "
+               "medians, not geometric means; this frame_bench reads version " +
+               std::to_string(benchCsvVersion) + " only";
+        return false;
+    }
     if (f[5] != std::to_string(benchCsvVersion)) {
         *why = "it is a frame benchmark CSV of format version " + Printable(f[5], 20) +
                ", and this frame_bench reads version " + std::to_string(benchCsvVersion) + " only";

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-constexpr int benchCsvVersion = 3;
+constexpr int benchCsvVersion = 4;
 extern const char benchCsvHeader[]; // "measure,variant,edge,round,samples,value,low,high"
 
 struct MachineDescription;

@@ -27,7 +27,7 @@ done
 bench_run --quick
 expect_eq "$(cat "$work/code")" 0 "exit code of the --quick run"
 lines=$(wc -l <"$run/six-a.csv")
-expect_eq "$(sed -n 2p "$run/six-a.csv" | tr -d '\r')" "format,frame_bench,,,$lines,3,," \
+expect_eq "$(sed -n 2p "$run/six-a.csv" | tr -d '\r')" "format,frame_bench,,,$lines,4,," \
     "the format row counts the file's lines"
 expect_eq "$(tail -n1 "$run/six-a.csv" | tr -d '\r')" "end,frame_bench,,,,$((lines - 1)),," \
     "the end row counts the lines before it"

@@ -49,7 +49,7 @@ grep -qE '^    1  +[0-9.]+ +\? +[0-9.]+ +\? +[0-9.]+ +\? +[0-9.]+ +\?$' "$work/o
 
 echo "the CSV and the page beside the exe"
 expect_lines "$(head -n2 "$run/frame_bench-quick.csv" | tr -d '\r')" "measure,variant,edge,round,samples,value,low,high
-format,frame_bench,,,[0-9]+,3,," "CSV header and format version"
+format,frame_bench,,,[0-9]+,4,," "CSV header and format version"
 for variant in program reference; do
     expect_eq "$(tr -d '\r' <"$run/frame_bench-quick.csv" | grep -cE "^fps,$variant,[0-9]+,,[0-9]+,[0-9.]+,([0-9.]+,[0-9.]+|,)$")" 10 \
         "fps rows of $variant"

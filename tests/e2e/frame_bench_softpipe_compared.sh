@@ -66,7 +66,7 @@ grep -q 'softpipe' "$run/compare-1.html" 2>/dev/null && echo "ok: compare-1.html
 echo "--compare refuses files it cannot compare, writing nothing"
 rm -f "$run/compare.html"
 printf 'measure,variant,edge,samples,value\nfps,program,1,300,693.45\n' >"$run/old.csv"
-printf 'measure,variant,edge,round,samples,value,low,high\nformat,frame_bench,,,3,3,,\nend,frame_bench,,,,2,,\n' >"$run/none.csv"
+printf 'measure,variant,edge,round,samples,value,low,high\nformat,frame_bench,,,3,4,,\nend,frame_bench,,,,2,,\n' >"$run/none.csv"
 refused() {
     bench_run --compare "$1" "$2"
     expect_eq "$(cat "$work/code")" 2 "exit code of --compare $1 $2"
@@ -75,7 +75,7 @@ refused() {
     [ -e "$run/compare.html" ] && fail "the refused comparison of $1 $2 wrote compare.html"
 }
 refused data/init.txt softpipe.csv "data/init.txt: it is not a frame benchmark CSV"
-refused llvmpipe.csv old.csv "old.csv: it is a frame benchmark CSV of format version 1, and this frame_bench reads version 3 only"
+refused llvmpipe.csv old.csv "old.csv: it is a frame benchmark CSV of format version 1, and this frame_bench reads version 4 only"
 refused llvmpipe.csv none.csv "llvmpipe.csv and none.csv share no figure measured in rounds"
 
 finish

@@ -31,7 +31,7 @@ TEST(BenchCsv, ReadsBackWhatItWritesAndWhatASpreadsheetSavesAgain) {
     const std::string written = CsvText(SomeRows());
     EXPECT_EQ(written.substr(0, written.find("\nfps,program,256,1")),
               std::string(benchCsvHeader) +
-                  "\nformat,frame_bench,,,7,3,,\n"
+                  "\nformat,frame_bench,,,7,4,,\n"
                   "machine,renderer,,,,\"llvmpipe (LLVM 15.0.6, 256 bits) \"\"quoted\"\"\",,\n"
                   "fps,program,256,,30,512.35,500.00,520.50");
     std::string resaved = "\xEF\xBB\xBF";
@@ -69,7 +69,7 @@ TEST(BenchCsv, EndsWithARowThatCountsTheRowsBeforeIt) {
 // The rows of a small whole file, each on its line: the header, the format row, two rows of a
 // figure and the end row.
 std::string Whole(const std::string& median, const std::string& round) {
-    return std::string(benchCsvHeader) + "\nformat,frame_bench,,,6,3,,\n" + median + "\n" + round +
+    return std::string(benchCsvHeader) + "\nformat,frame_bench,,,6,4,,\n" + median + "\n" + round +
            "\nmachine,renderer,,,,\"llvmpipe (LLVM 15.0.6, 256 bits)\",,\n" +
            "end,frame_bench,,,,5,,\n";
 }
@@ -136,11 +136,14 @@ TEST(BenchCsv, RefusesOtherFilesWithOneLineSayingWhy) {
         {"name,age\nAnn,3\n", "it is not a frame benchmark CSV"},
         {header + "fps,program,1,,30,600,,\n", "it is not a frame benchmark CSV"},
         {"measure,variant,edge,samples,value\nfps,program,1,300,693.45\n",
-         "it is a frame benchmark CSV of format version 1, and this frame_bench reads version 3 "
+         "it is a frame benchmark CSV of format version 1, and this frame_bench reads version 4 "
          "only"},
         {header + "format,frame_bench,,,,2,,\nfps,program,1,,30,600,,\n",
-         "it is a frame benchmark CSV of format version 2, and this frame_bench reads version 3 "
+         "it is a frame benchmark CSV of format version 2, and this frame_bench reads version 4 "
          "only"},
+        {header + "format,frame_bench,,,3,3,,\nfps,program,1,,30,600,,\nend,frame_bench,,,,2,,\n",
+         "it is a frame benchmark CSV of format version 3, whose figures over the edges are "
+         "medians, not geometric means; this frame_bench reads version 4 only"},
         // Cut at a row's end, inside a row, and with the end row gone.
         {whole.substr(0, whole.find("fps,program,256,1")),
          "cut short after line 3 (the run wrote 6)"},
@@ -149,11 +152,11 @@ TEST(BenchCsv, RefusesOtherFilesWithOneLineSayingWhy) {
         {whole.substr(0, whole.size() - 3), "cut short after line 5 (the run wrote 6)"},
         {std::string(whole).erase(whole.find("fps,program,256,1"), 31),
          "it has 4 rows before its end row, and the run wrote 5: rows were taken out or added"},
-        {header + "format,frame_bench,,,5,3,,\nfps,program,1,,30,600\nend,frame_bench,,,,3,,\n",
+        {header + "format,frame_bench,,,5,4,,\nfps,program,1,,30,600\nend,frame_bench,,,,3,,\n",
          "line 3 is not a row of the frame benchmark's 8 fields"},
-        {header + "format,frame_bench,,,5,3,,\nfps,program,x,,30,600,,\nend,frame_bench,,,,3,,\n",
+        {header + "format,frame_bench,,,5,4,,\nfps,program,x,,30,600,,\nend,frame_bench,,,,3,,\n",
          "line 3 is not a row of the frame benchmark's 8 fields"},
-        {header + "format,frame_bench,,,5,3,,\nmachine,renderer,,,,\"open quote,,\n"
+        {header + "format,frame_bench,,,5,4,,\nmachine,renderer,,,,\"open quote,,\n"
                   "end,frame_bench,,,,3,,\n",
          "line 3 is not a row of the frame benchmark's 8 fields"},
         // Where a figure's value must stand: not a finite decimal number.

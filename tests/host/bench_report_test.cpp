@@ -44,7 +44,7 @@ TEST(ReportPage, PlotsTheWaysAndEscapesEveryTextOfTheCsv) {
     const std::string csv = WriteFile(
         scratch.Path("frame_bench.csv"),
         std::string(benchCsvHeader) +
-            "\nformat,frame_bench,,,15,3,,\n"
+            "\nformat,frame_bench,,,15,4,,\n"
             "way,reference,,,,glCopyTexImage2D,,\nway,blit,,,,glBlitFramebuffer <into> it,,\n"
             "variant,blit,,,,\"the <blit>, \"\"quoted\"\"\",,\n"
             "fps,program,1,,30,690.00,680.00,700.00\nfps,program,2,,30,680.00,,\n"

@@ -85,6 +85,32 @@ double UpperNormalQuantile(double tail) {
 
 constexpr size_t exactSignedRanks = 100; // counting n ranks costs about n^3 / 6 additions
 
+// The rounds that hold a time: 0 reads below the clock's resolution, and b / 0 has no value.
+std::vector<double> Positive(const std::vector<double>& rounds) {
+    std::vector<double> kept;
+    for (const double v : rounds) {
+        if (v > 0.0) {
+            kept.push_back(v);
+        }
+    }
+    return kept;
+}
+
+// The rank k of ChangeBetweenRuns for n and m rounds kept; 0 when too few. With U the pairs
+// where b is above a, the k-th smallest ratio is above 1 exactly when fewer than k pairs have b
+// at or below a, i.e. U >= nm + 1 - k; the U test (half a rank for continuity) calls that side at
+// p <= 5% when U >= nm / 2 + 1/2 + z sigma. Equal thresholds give k = floor(nm / 2 + 1/2 - z
+// sigma), and by symmetry the same k serves the high end.
+size_t ChangeLowerRank(size_t n, size_t m) {
+    if (n < changeRoundsNeeded || m < changeRoundsNeeded) {
+        return 0;
+    }
+    const double pairs = static_cast<double>(n) * static_cast<double>(m);
+    const double sigma = std::sqrt(pairs * static_cast<double>(n + m + 1) / 12.0);
+    const double k = std::floor(pairs / 2.0 + 0.5 - normalQuantile * sigma);
+    return k >= 1.0 ? static_cast<size_t>(k) : 0;
+}
+
 } // namespace
 
 size_t SignedRankLowerRank(size_t n, double tail) {
@@ -174,28 +200,23 @@ Interval PairedRatio(const std::vector<double>& numerator, const std::vector<dou
     return RatioInterval(ratios);
 }
 
-Interval ChangeBetweenRuns(const std::vector<double>& a, const std::vector<double>& b) {
+Interval ChangeBetweenRuns(const std::vector<double>& aRounds, const std::vector<double>& bRounds) {
+    const std::vector<double> a = Positive(aRounds);
+    const std::vector<double> b = Positive(bRounds);
     std::vector<double> ratios;
+    ratios.reserve(a.size() * b.size());
     for (const double before : a) {
         for (const double after : b) {
-            if (before != 0.0) {
-                ratios.push_back(after / before);
-            }
+            ratios.push_back(after / before);
         }
     }
     std::sort(ratios.begin(), ratios.end());
-    const double n = static_cast<double>(a.size());
-    const double m = static_cast<double>(b.size());
-    // The ranks of the pairwise ratios that bound the Hodges-Lehmann interval; below six rounds
-    // on either side the approximation says nothing.
-    const double k =
-        std::floor(n * m / 2.0 - normalQuantile * std::sqrt(n * m * (n + m + 1) / 12.0));
-    const bool enough =
-        a.size() >= changeRoundsNeeded && b.size() >= changeRoundsNeeded && k >= 1.0;
-    return Between(ratios, enough ? static_cast<size_t>(k) : 0);
+    return Between(ratios, ChangeLowerRank(a.size(), b.size()));
 }
 
-double ChangePValue(const std::vector<double>& a, const std::vector<double>& b) {
+double ChangePValue(const std::vector<double>& aRounds, const std::vector<double>& bRounds) {
+    const std::vector<double> a = Positive(aRounds);
+    const std::vector<double> b = Positive(bRounds);
     if (a.size() < changeRoundsNeeded || b.size() < changeRoundsNeeded) {
         return 1.0;
     }

@@ -3,7 +3,8 @@
 // the same data, and true for any distribution); for a ratio of two blocks drawn one after the
 // other, formed round by round, the Hodges-Lehmann estimate on the log scale with its
 // signed-rank interval (95%, or wider for a figure picked among several); the change between two
-// runs, and the verdict that calls a difference only where its interval excludes 1.
+// runs, whose interval excludes 1 exactly where its U test's p-value is 5% or under, and the
+// verdict that calls a difference only where the interval excludes 1.
 #pragma once
 
 #include <string>
@@ -47,17 +48,23 @@ Interval RatioInterval(const std::vector<double>& ratios, double tail = 0.025);
 // RatioInterval's estimate and interval. Rounds with a zero denominator are left out.
 Interval PairedRatio(const std::vector<double>& numerator, const std::vector<double>& denominator);
 
-// The fewest rounds each run needs for an interval of the change between them.
+// The fewest rounds each run needs, after its rounds of 0 or below are left out, for an interval
+// of the change between them.
 constexpr size_t changeRoundsNeeded = 6;
 
 // The change from run a to run b as a factor (b over a): the median of every ratio b[j] / a[i]
-// and its 95% interval from the ranks of the Mann-Whitney statistic (normal approximation).
-// Unpaired: the rounds of two runs have nothing to do with each other.
+// and its 95% interval from the ranks of the Mann-Whitney statistic (normal approximation with
+// half a rank for continuity, so that without ties the interval excludes 1 exactly where
+// ChangePValue is 5% or under, on the same side). Unpaired: the rounds of two runs have nothing
+// to do with each other. Rounds of 0 or below are left out of each run first (a time of 0 reads
+// below the clock's resolution, and b / 0 has no value), and the ranks come from the rounds kept;
+// with fewer than changeRoundsNeeded kept on either side, no interval (sure is false).
 Interval ChangeBetweenRuns(const std::vector<double>& a, const std::vector<double>& b);
 
 // The two-sided p-value of the Mann-Whitney U test between the rounds of two runs (the statistic
 // whose ranks bound ChangeBetweenRuns's interval; normal approximation with ties and continuity
-// corrected); 1 with fewer rounds than changeRoundsNeeded on either side.
+// corrected), over the rounds ChangeBetweenRuns keeps; 1 with fewer than changeRoundsNeeded kept
+// on either side.
 double ChangePValue(const std::vector<double>& a, const std::vector<double>& b);
 
 enum class Verdict {

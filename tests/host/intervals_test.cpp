@@ -1,7 +1,7 @@
 // The intervals and verdicts of the frame benchmark's figures, on generated rounds whose true
 // median is known: the ranks from the binomial table, the signed-rank ranks against sign patterns
-// and integer counts, the coverage over many seeded samples and the verdicts on ratios of equal
-// and of different sides.
+// and integer counts, the coverage over many seeded samples, the verdicts on ratios of equal and
+// of different sides, and the change between runs against its U test.
 #include "bench/report/intervals.h"
 
 #include <gtest/gtest.h>
@@ -311,5 +311,112 @@ TEST(RatioInterval, GivesNoIntervalWhereNoRankReachesASmallTail) {
     for (const auto& row : table) {
         EXPECT_EQ(SignedRankLowerRank(row.n, row.tail), row.k)
             << "n = " << row.n << ", tail " << row.tail;
+    }
+}
+
+namespace {
+
+struct Runs {
+    std::vector<double> a;
+    std::vector<double> b;
+};
+
+// Run a at 1 .. n and run b at c[j] + 0.5 + j / 1000, the c[j] in 0 .. n summing to u: exactly u
+// of the n m pairs have b above a, and no two rounds tie.
+Runs WithPairsAbove(size_t n, size_t m, size_t u) {
+    Runs runs;
+    for (size_t i = 1; i <= n; ++i) {
+        runs.a.push_back(static_cast<double>(i));
+    }
+    for (size_t j = 0; j < m; ++j) {
+        const size_t c = u / m + (j < u % m ? 1 : 0);
+        runs.b.push_back(static_cast<double>(c) + 0.5 + static_cast<double>(j) / 1000.0);
+    }
+    return runs;
+}
+
+double PValueAt(size_t n, size_t m, size_t u) {
+    const Runs runs = WithPairsAbove(n, m, u);
+    return ChangePValue(runs.a, runs.b);
+}
+
+} // namespace
+
+TEST(ChangeBetweenRuns, CallsAChangeExactlyWhereTheUTestDoesFrom6To100Rounds) {
+    std::vector<std::pair<size_t, size_t>> counts;
+    for (size_t n = 6; n <= 100; ++n) {
+        counts.push_back({n, n});
+    }
+    for (const auto& unequal :
+         {std::pair<size_t, size_t>{6, 100}, {100, 6}, {7, 13}, {13, 7}, {30, 57}, {64, 17}}) {
+        counts.push_back(unequal);
+    }
+    for (const auto& [n, m] : counts) {
+        // The fewest pairs above with p <= 5%, found on the p-value alone: it falls as U moves
+        // away from half the pairs.
+        const size_t pairs = n * m;
+        size_t far = pairs / 2 + 1;
+        size_t last = pairs;
+        ASSERT_LE(PValueAt(n, m, last), 0.05) << n << " and " << m << " rounds";
+        while (far < last) {
+            const size_t middle = (far + last) / 2;
+            if (PValueAt(n, m, middle) <= 0.05) {
+                last = middle;
+            } else {
+                far = middle + 1;
+            }
+        }
+        const size_t threshold = last;
+        // Just inside the noise, at the threshold and past it, on both sides.
+        for (const size_t above : {threshold - 1, threshold, threshold + 1}) {
+            for (const size_t u : {above, pairs - above}) {
+                if (above > pairs) {
+                    continue;
+                }
+                const Runs runs = WithPairsAbove(n, m, u);
+                const double p = ChangePValue(runs.a, runs.b);
+                const Verdict wanted =
+                    p > 0.05 ? Verdict::Same : (2 * u > pairs ? Verdict::Higher : Verdict::Lower);
+                EXPECT_STREQ(VerdictName(Judge(ChangeBetweenRuns(runs.a, runs.b))),
+                             VerdictName(wanted))
+                    << n << " and " << m << " rounds, U = " << u << " of " << pairs
+                    << ", p = " << p;
+            }
+        }
+    }
+}
+
+TEST(ChangeBetweenRuns, LeavesOutRoundsOfZeroBeforePairingThem) {
+    // The card clock's copy time reads 0 at small edges. Run a keeps 1 .. 6, run b is 10 .. 60:
+    // the ratios are 10 j / i, and 6 rounds on each side give the 6th of the 36 from each end,
+    // 10 * 2/5 and 10 * 5/2, with 10 (j = i, ranks 16 to 21) in the middle.
+    const std::vector<double> a = {0.0, 3.0, 1.0, 0.0, 6.0, 2.0, 5.0, 4.0, 0.0};
+    const std::vector<double> kept = {3.0, 1.0, 6.0, 2.0, 5.0, 4.0};
+    const std::vector<double> b = {10.0, 20.0, 30.0, 40.0, 50.0, 60.0};
+    const Interval change = ChangeBetweenRuns(a, b);
+    EXPECT_TRUE(change.sure);
+    EXPECT_DOUBLE_EQ(change.median, 10.0);
+    EXPECT_DOUBLE_EQ(change.low, 4.0);
+    EXPECT_DOUBLE_EQ(change.high, 25.0);
+    const Interval withoutZeros = ChangeBetweenRuns(kept, b);
+    EXPECT_EQ(change.low, withoutZeros.low);
+    EXPECT_EQ(change.high, withoutZeros.high);
+    EXPECT_EQ(change.median, withoutZeros.median);
+    EXPECT_EQ(change.samples, withoutZeros.samples);
+    EXPECT_EQ(ChangePValue(a, b), ChangePValue(kept, b));
+    EXPECT_LT(ChangePValue(a, b), 0.05);
+    // Fewer than six rounds kept on either side: no interval and p = 1, however many were run.
+    const struct {
+        const char* what;
+        std::vector<double> a, b;
+    } tooFew[] = {
+        {"five of a's eight kept", {0.0, 1.0, 2.0, 0.0, 3.0, 4.0, 5.0, 0.0}, b},
+        {"five of b's seven kept", kept, {10.0, 0.0, 20.0, 30.0, 0.0, 40.0, 50.0}},
+        {"a round below 0 left out too", {1.0, 2.0, -3.0, 4.0, 5.0, 6.0}, b},
+    };
+    for (const auto& row : tooFew) {
+        EXPECT_FALSE(ChangeBetweenRuns(row.a, row.b).sure) << row.what;
+        EXPECT_STREQ(VerdictName(Judge(ChangeBetweenRuns(row.a, row.b))), "too few") << row.what;
+        EXPECT_EQ(ChangePValue(row.a, row.b), 1.0) << row.what;
     }
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double tail = 0.025; // each side of a 95% interval
+constexpr double defaultTail = 0.025; // each side of a 95% interval
 constexpr double normalQuantile = 1.959963984540054;
 
 // P(Binomial(n, 1/2) <= k), summed in logarithms so that large n do not underflow.
@@ -43,56 +43,109 @@ Interval Between(const std::vector<double>& sorted, size_t k) {
     return result;
 }
 
-// P(T <= t) for the signed-rank statistic of n values: the share of the 2^n sign patterns whose
-// ranks with a plus sign sum to t or less, counted by the sums they reach.
-double SignedRankAtMost(size_t n, size_t t) {
-    const size_t most = n * (n + 1) / 2;
-    std::vector<double> ways(most + 1, 0.0);
-    ways[0] = 1.0;
-    for (size_t rank = 1; rank <= n; ++rank) {
-        for (size_t sum = most; sum >= rank; --sum) {
-            ways[sum] += ways[sum - rank];
-        }
+// Adds rank `rank` to the signed-rank counts of ranks 1 .. rank - 1: ways[t] becomes the number
+// of sign patterns of ranks 1 .. rank whose ranks with a plus sign sum to t.
+void AddSignedRank(std::vector<double>& ways, size_t rank) {
+    ways.resize(rank * (rank + 1) / 2 + 1, 0.0);
+    for (size_t sum = ways.size() - 1; sum >= rank; --sum) {
+        ways[sum] += ways[sum - rank];
     }
-    double atMost = 0.0;
-    for (size_t sum = 0; sum <= t && sum <= most; ++sum) {
-        atMost += ways[sum];
-    }
-    return atMost / std::pow(2.0, static_cast<double>(n));
 }
 
-constexpr size_t exactSignedRanks = 40; // beyond, the normal approximation is within a rank
+// The largest k with P(T < k) <= tail for the counts of n ranks, at most n (n + 1) / 4. Past
+// about 60 ranks the counts lose their last bits in a double: a rank could come out one off only
+// for a tail within a relative 1e-13 or so of a sum of counts.
+size_t RankFromCounts(const std::vector<double>& ways, size_t n, double tail) {
+    const double allowed = tail * std::pow(2.0, static_cast<double>(n));
+    const size_t most = n * (n + 1) / 4;
+    size_t k = 0;
+    double below = 0.0;
+    while (k < most && below + ways[k] <= allowed) {
+        below += ways[k];
+        ++k;
+    }
+    return k;
+}
+
+// z with P(Z > z) = tail for a standard normal Z, by bisection: the standard library has erfc
+// but not its inverse.
+double UpperNormalQuantile(double tail) {
+    double low = -40.0;
+    double high = 40.0;
+    for (int step = 0; step < 100; ++step) {
+        const double middle = 0.5 * (low + high);
+        if (0.5 * std::erfc(middle / std::sqrt(2.0)) > tail) {
+            low = middle;
+        } else {
+            high = middle;
+        }
+    }
+    return 0.5 * (low + high);
+}
+
+constexpr size_t exactSignedRanks = 100; // counting n ranks costs about n^3 / 6 additions
+
+// The rounds that hold a time: 0 reads below the clock's resolution, and b / 0 has no value.
+std::vector<double> Positive(const std::vector<double>& rounds) {
+    std::vector<double> kept;
+    for (const double v : rounds) {
+        if (v > 0.0) {
+            kept.push_back(v);
+        }
+    }
+    return kept;
+}
+
+// The rank k of ChangeBetweenRuns for n and m rounds kept; 0 when too few. With U the pairs
+// where b is above a, the k-th smallest ratio is above 1 exactly when fewer than k pairs have b
+// at or below a, i.e. U >= nm + 1 - k; the U test (half a rank for continuity) calls that side at
+// p <= 5% when U >= nm / 2 + 1/2 + z sigma. Equal thresholds give k = floor(nm / 2 + 1/2 - z
+// sigma), and by symmetry the same k serves the high end.
+size_t ChangeLowerRank(size_t n, size_t m) {
+    if (n < changeRoundsNeeded || m < changeRoundsNeeded) {
+        return 0;
+    }
+    const double pairs = static_cast<double>(n) * static_cast<double>(m);
+    const double sigma = std::sqrt(pairs * static_cast<double>(n + m + 1) / 12.0);
+    const double k = std::floor(pairs / 2.0 + 0.5 - normalQuantile * sigma);
+    return k >= 1.0 ? static_cast<size_t>(k) : 0;
+}
 
 } // namespace
 
-size_t SignedRankLowerRank(size_t n, double tailShare) {
-    if (tailShare != tail && n <= 100) {
-        size_t k = 0;
-        while (k < n * (n + 1) / 4 && SignedRankAtMost(n, k) <= tailShare) {
-            ++k;
-        }
-        return k;
-    }
+size_t SignedRankLowerRank(size_t n, double tail) {
     if (n <= exactSignedRanks) {
-        // Counted once for every n: a run asks for them after each round, for every figure.
+        // The 95% ranks are counted once, for every n together: a run asks for them after each
+        // round, for every figure. Other tails are counted for the n asked.
         static const std::vector<size_t> ranks = [] {
             std::vector<size_t> k(exactSignedRanks + 1, 0);
+            std::vector<double> ways(1, 1.0);
             for (size_t size = 1; size <= exactSignedRanks; ++size) {
-                while (k[size] < size * (size + 1) / 4 && SignedRankAtMost(size, k[size]) <= tail) {
-                    ++k[size];
-                }
+                AddSignedRank(ways, size);
+                k[size] = RankFromCounts(ways, size, defaultTail);
             }
             return k;
         }();
-        return ranks[n];
+        if (tail == defaultTail) {
+            return ranks[n];
+        }
+        std::vector<double> ways(1, 1.0);
+        for (size_t size = 1; size <= n; ++size) {
+            AddSignedRank(ways, size);
+        }
+        return RankFromCounts(ways, n, tail);
+    }
+    if (tail <= 0.0) {
+        return 0;
     }
     const double size = static_cast<double>(n);
     const double mean = size * (size + 1.0) / 4.0;
     const double spread = std::sqrt(size * (size + 1.0) * (2.0 * size + 1.0) / 24.0);
-    return static_cast<size_t>(std::floor(mean - normalQuantile * spread + 0.5));
+    const double k = std::floor(mean - UpperNormalQuantile(tail) * spread + 0.5);
+    return k >= 1.0 ? static_cast<size_t>(std::min(k, std::floor(mean))) : 0;
 }
 
-Interval RatioInterval(const std::vector<double>& ratios, double tailShare) {
+Interval RatioInterval(const std::vector<double>& ratios, double tail) {
     std::vector<double> logs;
     for (const double r : ratios) {
         if (r > 0.0) {
@@ -107,7 +160,7 @@ Interval RatioInterval(const std::vector<double>& ratios, double tailShare) {
         }
     }
     std::sort(walsh.begin(), walsh.end());
-    Interval result = Between(walsh, SignedRankLowerRank(logs.size(), tailShare));
+    Interval result = Between(walsh, SignedRankLowerRank(logs.size(), tail));
     result.samples = logs.size();
     if (!walsh.empty()) {
         result.median = std::exp(result.median);
@@ -120,7 +173,7 @@ Interval RatioInterval(const std::vector<double>& ratios, double tailShare) {
 size_t LowerRank(size_t n) {
     // P(B <= k - 1) <= tail; the sum grows with k, so walk up while it holds.
     size_t k = 0;
-    while (k + 1 <= n / 2 && BinomialAtMost(n, k) <= tail) {
+    while (k + 1 <= n / 2 && BinomialAtMost(n, k) <= defaultTail) {
         ++k;
     }
     return k;
@@ -147,28 +200,23 @@ Interval PairedRatio(const std::vector<double>& numerator, const std::vector<dou
     return RatioInterval(ratios);
 }
 
-Interval ChangeBetweenRuns(const std::vector<double>& a, const std::vector<double>& b) {
+Interval ChangeBetweenRuns(const std::vector<double>& aRounds, const std::vector<double>& bRounds) {
+    const std::vector<double> a = Positive(aRounds);
+    const std::vector<double> b = Positive(bRounds);
     std::vector<double> ratios;
+    ratios.reserve(a.size() * b.size());
     for (const double before : a) {
         for (const double after : b) {
-            if (before != 0.0) {
-                ratios.push_back(after / before);
-            }
+            ratios.push_back(after / before);
         }
     }
     std::sort(ratios.begin(), ratios.end());
-    const double n = static_cast<double>(a.size());
-    const double m = static_cast<double>(b.size());
-    // The ranks of the pairwise ratios that bound the Hodges-Lehmann interval; below six rounds
-    // on either side the approximation says nothing.
-    const double k =
-        std::floor(n * m / 2.0 - normalQuantile * std::sqrt(n * m * (n + m + 1) / 12.0));
-    const bool enough =
-        a.size() >= changeRoundsNeeded && b.size() >= changeRoundsNeeded && k >= 1.0;
-    return Between(ratios, enough ? static_cast<size_t>(k) : 0);
+    return Between(ratios, ChangeLowerRank(a.size(), b.size()));
 }
 
-double ChangePValue(const std::vector<double>& a, const std::vector<double>& b) {
+double ChangePValue(const std::vector<double>& aRounds, const std::vector<double>& bRounds) {
+    const std::vector<double> a = Positive(aRounds);
+    const std::vector<double> b = Positive(bRounds);
     if (a.size() < changeRoundsNeeded || b.size() < changeRoundsNeeded) {
         return 1.0;
     }

@@ -1,10 +1,12 @@
 // The intervals and verdicts of the frame benchmark's figures, on generated rounds whose true
-// median is known: the ranks from the binomial table, the coverage over many seeded samples,
-// and the verdicts on ratios of equal and of different sides.
+// median is known: the ranks from the binomial table, the signed-rank ranks against sign patterns
+// and integer counts, the coverage over many seeded samples, the verdicts on ratios of equal and
+// of different sides, and the change between runs against its U test.
 #include "bench/report/intervals.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -28,6 +30,88 @@ std::vector<double> Rounds(std::mt19937& engine, size_t n, double scale) {
 }
 
 const double trueMedian = 2.0 + 0.3 * std::log(2.0);
+
+// The verdict in words, for the failure messages.
+const char* VerdictName(Verdict verdict) {
+    switch (verdict) {
+    case Verdict::Higher:
+        return "higher";
+    case Verdict::Lower:
+        return "lower";
+    case Verdict::Same:
+        return "same";
+    case Verdict::TooFew:
+        break;
+    }
+    return "too few";
+}
+
+// Each side's share outside the interval as 1 / denominator, so that integer counts can be held
+// against it exactly: the 95% interval's and a familywise one's for the lowest of ten figures.
+const struct {
+    double tail;
+    uint32_t denominator;
+} tails[] = {{0.025, 40}, {0.0025, 400}};
+
+// An unsigned integer of four 32-bit words, least significant first: the signed-rank counts of
+// 100 ranks stay below 2^100, and times a tail's denominator below 2^109.
+using Wide = std::array<uint32_t, 4>;
+
+Wide Plus(const Wide& x, const Wide& y) {
+    Wide sum{};
+    uint64_t carry = 0;
+    for (size_t i = 0; i < sum.size(); ++i) {
+        carry += static_cast<uint64_t>(x[i]) + y[i];
+        sum[i] = static_cast<uint32_t>(carry);
+        carry >>= 32;
+    }
+    EXPECT_EQ(carry, 0u) << "a count overflowed 128 bits";
+    return sum;
+}
+
+Wide Times(const Wide& x, uint32_t factor) {
+    Wide product{};
+    uint64_t carry = 0;
+    for (size_t i = 0; i < product.size(); ++i) {
+        carry += static_cast<uint64_t>(x[i]) * factor;
+        product[i] = static_cast<uint32_t>(carry);
+        carry >>= 32;
+    }
+    EXPECT_EQ(carry, 0u) << "a count overflowed 128 bits";
+    return product;
+}
+
+Wide PowerOfTwo(size_t n) {
+    Wide power{};
+    power[n / 32] = 1u << (n % 32);
+    return power;
+}
+
+bool AtMost(const Wide& x, const Wide& y) {
+    for (size_t i = x.size(); i-- > 0;) {
+        if (x[i] != y[i]) {
+            return x[i] < y[i];
+        }
+    }
+    return true;
+}
+
+Wide FromCount(uint64_t count) {
+    return {static_cast<uint32_t>(count), static_cast<uint32_t>(count >> 32), 0, 0};
+}
+
+// The largest k with P(T < k) <= 1 / denominator, from the number of sign patterns of n ranks
+// whose plus ranks reach each sum: the patterns below k, times the denominator, at most 2^n.
+size_t RankOfCounts(const std::vector<Wide>& ways, size_t n, uint32_t denominator) {
+    const Wide all = PowerOfTwo(n);
+    size_t k = 0;
+    Wide below{};
+    while (k < ways.size() && AtMost(Times(Plus(below, ways[k]), denominator), all)) {
+        below = Plus(below, ways[k]);
+        ++k;
+    }
+    return k;
+}
 
 } // namespace
 
@@ -95,11 +179,13 @@ TEST(Judge, CallsRatiosOfOneDistributionTheSameAndADifferenceBeyondTheNoise) {
 
 TEST(RatioInterval, TakesTheSignedRankTableAndGivesRatiosBack) {
     // The signed-rank statistic's two-sided 5% points, as printed tables give them: 0 at 6
-    // rounds, 8 at 10, 52 at 20, 137 at 30, 264 at 40; the interval's rank is one above. At 41
-    // rounds the normal approximation takes over, with half a rank for continuity.
+    // rounds, 8 at 10, 52 at 20, 137 at 30, 264 at 40; the interval's rank is one above. Counted
+    // exactly to 100 rounds (at 41 the normal approximation would give 279); beyond, the normal
+    // approximation with half a rank for continuity: floor(mean - z spread + 1/2).
     const struct {
         size_t n, k;
-    } table[] = {{1, 0}, {5, 0}, {6, 1}, {10, 9}, {20, 53}, {30, 138}, {40, 265}, {41, 279}};
+    } table[] = {{1, 0},    {5, 0},    {6, 1},    {10, 9},     {20, 53},    {30, 138},
+                 {40, 265}, {41, 280}, {44, 328}, {100, 1956}, {101, 1997}, {2000, 949875}};
     for (const auto& row : table) {
         EXPECT_EQ(SignedRankLowerRank(row.n), row.k) << "n = " << row.n;
     }
@@ -145,5 +231,192 @@ TEST(RatioInterval, CoversTheTrueRatioInAtLeast93PercentOfSeededSamples) {
             EXPECT_GE(covered, 930) << "of 1000 intervals over " << n << " rounds, "
                                     << (heavyTailed ? "t with 2 degrees of freedom" : "normal");
         }
+    }
+}
+
+TEST(SignedRankLowerRank, AgreesWithEverySignPatternUpTo22Rounds) {
+    // The sign patterns in Gray code order, each one sign away from the one before, so that T
+    // moves by one rank a step; the first 2^n of them are every pattern of ranks 1 .. n.
+    constexpr size_t most = 22;
+    std::vector<uint64_t> patterns(most * (most + 1) / 2 + 1, 0);
+    patterns[0] = 1;
+    uint32_t signs = 0;
+    size_t sum = 0;
+    for (uint32_t step = 1; step < (1u << most); ++step) {
+        size_t rank = 0; // 0-based: the sign flipped is the lowest set bit of the step
+        while (((step >> rank) & 1u) == 0) {
+            ++rank;
+        }
+        signs ^= 1u << rank;
+        sum = (signs >> rank) & 1u ? sum + rank + 1 : sum - rank - 1;
+        ++patterns[sum];
+        if ((step & (step + 1)) != 0) {
+            continue;
+        }
+        // Every pattern of n ranks seen: step is 2^n - 1.
+        size_t n = 0;
+        while ((step >> n) != 0) {
+            ++n;
+        }
+        std::vector<Wide> ways;
+        for (size_t t = 0; t <= n * (n + 1) / 2; ++t) {
+            ways.push_back(FromCount(patterns[t]));
+        }
+        for (const auto& tail : tails) {
+            EXPECT_EQ(SignedRankLowerRank(n, tail.tail), RankOfCounts(ways, n, tail.denominator))
+                << "n = " << n << ", tail " << tail.tail;
+        }
+    }
+}
+
+TEST(SignedRankLowerRank, AgreesWithAnIntegerCountUpTo100Rounds) {
+    // ways[t]: the sign patterns of ranks 1 .. n whose plus ranks sum to t, one rank added at a
+    // time.
+    std::vector<Wide> ways(1, FromCount(1));
+    for (size_t n = 1; n <= 100; ++n) {
+        ways.resize(n * (n + 1) / 2 + 1, Wide{});
+        for (size_t t = ways.size() - 1; t >= n; --t) {
+            ways[t] = Plus(ways[t], ways[t - n]);
+        }
+        for (const auto& tail : tails) {
+            EXPECT_EQ(SignedRankLowerRank(n, tail.tail), RankOfCounts(ways, n, tail.denominator))
+                << "n = " << n << ", tail " << tail.tail;
+        }
+    }
+}
+
+TEST(RatioInterval, GivesNoIntervalWhereNoRankReachesASmallTail) {
+    // At 0.25% a side, P(T < 1) = 2^-n is first small enough at nine rounds; there the interval
+    // is the whole range of the ratios.
+    std::vector<double> ratios;
+    for (const double hundredths : {1.0, -2.0, 5.0, 0.0, 2.0, -1.0, 3.0, -4.0, 4.0}) {
+        ratios.push_back(std::exp(hundredths / 100.0));
+    }
+    const Interval nine = RatioInterval(ratios, 0.0025);
+    EXPECT_TRUE(nine.sure);
+    EXPECT_NEAR(nine.low, std::exp(-0.04), 1e-12);
+    EXPECT_NEAR(nine.high, std::exp(0.05), 1e-12);
+    EXPECT_TRUE(RatioInterval(ratios).sure);
+    ratios.resize(8);
+    EXPECT_FALSE(RatioInterval(ratios, 0.0025).sure) << "8 rounds at 0.25% a side";
+    EXPECT_TRUE(RatioInterval(ratios).sure) << "8 rounds at 2.5% a side";
+    EXPECT_STREQ(VerdictName(Judge(RatioInterval(ratios, 0.0025))), "too few");
+    // Beyond the counted rounds too: the approximation's rank, or none below its first.
+    const struct {
+        size_t n;
+        double tail;
+        size_t k;
+    } table[] = {
+        {101, 0.0025, 1747}, {500, 0.0025, 53552}, {101, 1e-300, 0}, {100, 0.0, 0}, {101, 0.0, 0}};
+    for (const auto& row : table) {
+        EXPECT_EQ(SignedRankLowerRank(row.n, row.tail), row.k)
+            << "n = " << row.n << ", tail " << row.tail;
+    }
+}
+
+namespace {
+
+struct Runs {
+    std::vector<double> a;
+    std::vector<double> b;
+};
+
+// Run a at 1 .. n and run b at c[j] + 0.5 + j / 1000, the c[j] in 0 .. n summing to u: exactly u
+// of the n m pairs have b above a, and no two rounds tie.
+Runs WithPairsAbove(size_t n, size_t m, size_t u) {
+    Runs runs;
+    for (size_t i = 1; i <= n; ++i) {
+        runs.a.push_back(static_cast<double>(i));
+    }
+    for (size_t j = 0; j < m; ++j) {
+        const size_t c = u / m + (j < u % m ? 1 : 0);
+        runs.b.push_back(static_cast<double>(c) + 0.5 + static_cast<double>(j) / 1000.0);
+    }
+    return runs;
+}
+
+double PValueAt(size_t n, size_t m, size_t u) {
+    const Runs runs = WithPairsAbove(n, m, u);
+    return ChangePValue(runs.a, runs.b);
+}
+
+} // namespace
+
+TEST(ChangeBetweenRuns, CallsAChangeExactlyWhereTheUTestDoesFrom6To100Rounds) {
+    std::vector<std::pair<size_t, size_t>> counts;
+    for (size_t n = 6; n <= 100; ++n) {
+        counts.push_back({n, n});
+    }
+    for (const auto& unequal :
+         {std::pair<size_t, size_t>{6, 100}, {100, 6}, {7, 13}, {13, 7}, {30, 57}, {64, 17}}) {
+        counts.push_back(unequal);
+    }
+    for (const auto& [n, m] : counts) {
+        // The fewest pairs above with p <= 5%, found on the p-value alone: it falls as U moves
+        // away from half the pairs.
+        const size_t pairs = n * m;
+        size_t far = pairs / 2 + 1;
+        size_t last = pairs;
+        ASSERT_LE(PValueAt(n, m, last), 0.05) << n << " and " << m << " rounds";
+        while (far < last) {
+            const size_t middle = (far + last) / 2;
+            if (PValueAt(n, m, middle) <= 0.05) {
+                last = middle;
+            } else {
+                far = middle + 1;
+            }
+        }
+        const size_t threshold = last;
+        // Just inside the noise, at the threshold and past it, on both sides.
+        for (const size_t above : {threshold - 1, threshold, threshold + 1}) {
+            for (const size_t u : {above, pairs - above}) {
+                if (above > pairs) {
+                    continue;
+                }
+                const Runs runs = WithPairsAbove(n, m, u);
+                const double p = ChangePValue(runs.a, runs.b);
+                const Verdict wanted =
+                    p > 0.05 ? Verdict::Same : (2 * u > pairs ? Verdict::Higher : Verdict::Lower);
+                EXPECT_STREQ(VerdictName(Judge(ChangeBetweenRuns(runs.a, runs.b))),
+                             VerdictName(wanted))
+                    << n << " and " << m << " rounds, U = " << u << " of " << pairs
+                    << ", p = " << p;
+            }
+        }
+    }
+}
+
+TEST(ChangeBetweenRuns, LeavesOutRoundsOfZeroBeforePairingThem) {
+    // The card clock's copy time reads 0 at small edges. Run a keeps 1 .. 6, run b is 10 .. 60:
+    // the ratios are 10 j / i, and 6 rounds on each side give the 6th of the 36 from each end,
+    // 10 * 2/5 and 10 * 5/2, with 10 (j = i, ranks 16 to 21) in the middle.
+    const std::vector<double> a = {0.0, 3.0, 1.0, 0.0, 6.0, 2.0, 5.0, 4.0, 0.0};
+    const std::vector<double> kept = {3.0, 1.0, 6.0, 2.0, 5.0, 4.0};
+    const std::vector<double> b = {10.0, 20.0, 30.0, 40.0, 50.0, 60.0};
+    const Interval change = ChangeBetweenRuns(a, b);
+    EXPECT_TRUE(change.sure);
+    EXPECT_DOUBLE_EQ(change.median, 10.0);
+    EXPECT_DOUBLE_EQ(change.low, 4.0);
+    EXPECT_DOUBLE_EQ(change.high, 25.0);
+    const Interval withoutZeros = ChangeBetweenRuns(kept, b);
+    EXPECT_EQ(change.low, withoutZeros.low);
+    EXPECT_EQ(change.high, withoutZeros.high);
+    EXPECT_EQ(change.median, withoutZeros.median);
+    EXPECT_EQ(change.samples, withoutZeros.samples);
+    EXPECT_EQ(ChangePValue(a, b), ChangePValue(kept, b));
+    EXPECT_LT(ChangePValue(a, b), 0.05);
+    // Fewer than six rounds kept on either side: no interval and p = 1, however many were run.
+    const struct {
+        const char* what;
+        std::vector<double> a, b;
+    } tooFew[] = {
+        {"five of a's eight kept", {0.0, 1.0, 2.0, 0.0, 3.0, 4.0, 5.0, 0.0}, b},
+        {"five of b's seven kept", kept, {10.0, 0.0, 20.0, 30.0, 0.0, 40.0, 50.0}},
+        {"a round below 0 left out too", {1.0, 2.0, -3.0, 4.0, 5.0, 6.0}, b},
+    };
+    for (const auto& row : tooFew) {
+        EXPECT_FALSE(ChangeBetweenRuns(row.a, row.b).sure) << row.what;
+        EXPECT_STREQ(VerdictName(Judge(ChangeBetweenRuns(row.a, row.b))), "too few") << row.what;
+        EXPECT_EQ(ChangePValue(row.a, row.b), 1.0) << row.what;
     }
 }

@@ -173,7 +173,8 @@ std::string HeadlineChart(const std::vector<const ComparedFigure*>& shown) {
         const double y = top + rowHeight * (static_cast<double>(i) + 0.5);
         svg += "<text x=\"" + Number(labelWidth - 8.0, "%.1f") + "\" y=\"" +
                Number(y + 4.0, "%.1f") + "\" text-anchor=\"end\">" +
-               EscapeMarkup(FigureLabel(f, false) + (d.inverted ? ", inverted" : "")) + "</text>\n";
+               EscapeMarkup(FigureLabel(f, false) + (d.shown && d.inverted ? ", inverted" : "")) +
+               "</text>\n";
         if (!d.shown) {
             svg += "<text x=\"" + Number(labelWidth + 4.0, "%.1f") + "\" y=\"" +
                    Number(y + 4.0, "%.1f") +

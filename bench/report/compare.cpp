@@ -236,6 +236,10 @@ bool IsRatio(const std::string& measure) {
     return EndsWith(measure, "_ratio") || measure == "kind_of_plain";
 }
 
+bool RiseIsSlower(const std::string& measure) {
+    return SpeedSense(measure) < 0;
+}
+
 bool IsHeadline(const ComparedFigure& f) {
     return HeadlineGroup(f.measure, f.variant, f.edge) >= 0;
 }

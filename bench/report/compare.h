@@ -60,6 +60,8 @@ bool IsHeadline(const ComparedFigure& figure);
 std::vector<const ComparedFigure*> HeadlineFigures(const Comparison& comparison);
 // Whether the figure is a ratio formed within each run (a rise is neither faster nor slower).
 bool IsRatio(const std::string& measure);
+// Whether a rise of the figure is a slow-down: a time, or a ratio of copy times.
+bool RiseIsSlower(const std::string& measure);
 
 // The figures both runs measured in rounds, each with its change, verdict and p-value, and the
 // verdicts controlled for false discoveries over all of them.

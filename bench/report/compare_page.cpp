@@ -28,24 +28,119 @@ std::string Number(double value, const char* format) {
     return text;
 }
 
-// Each headline figure's change with its interval as a whisker on a log axis around a line at
-// 1, one row each; a figure without an interval shows its label and says so.
-std::string HeadlineChart(const std::vector<const ComparedFigure*>& shown) {
-    constexpr double width = 900.0, labelWidth = 330.0, right = 30.0, rowHeight = 24.0, top = 10.0,
-                     axisHeight = 40.0;
-    double low = 1.0, high = 1.0;
-    for (const ComparedFigure* f : shown) {
-        if (f->change.sure && f->change.low > 0.0) {
-            low = std::min(low, f->change.low);
-            high = std::max(high, f->change.high);
+// A figure's change as the chart draws it, right being better: a ratio of copy times, whose rise
+// is a slow-down, as its inverse (A over B), so that its faster side is right as the frame
+// rates' is.
+struct DrawnChange {
+    bool shown = false; // there is an interval to draw
+    bool inverted = false;
+    double low = 1.0, median = 1.0, high = 1.0;
+};
+
+DrawnChange Drawn(const ComparedFigure& f) {
+    const Interval& c = f.change;
+    DrawnChange d;
+    d.inverted = RiseIsSlower(f.measure);
+    // Normal numbers only, so that each end's inverse and logarithm are finite too.
+    d.shown = c.sure && c.low > 0.0 && std::isnormal(c.low) && std::isnormal(c.median) &&
+              std::isnormal(c.high) && c.low <= c.high;
+    if (d.shown) {
+        d.low = d.inverted ? 1.0 / c.high : c.low;
+        d.median = d.inverted ? 1.0 / c.median : c.median;
+        d.high = d.inverted ? 1.0 / c.low : c.high;
+    }
+    return d;
+}
+
+// Whether no two ticks' labels come closer than gap.
+template <typename XOf> bool Roomy(const std::vector<double>& ticks, XOf x, double gap) {
+    for (size_t i = 1; i < ticks.size(); ++i) {
+        if (x(ticks[i]) - x(ticks[i - 1]) < gap) {
+            return false;
         }
     }
-    // A little room either side, and never narrower than 0.95 to 1.05.
-    const double logLow = std::min(std::log(low), std::log(0.95)) - 0.02;
-    const double logHigh = std::max(std::log(high), std::log(1.05)) + 0.02;
+    return true;
+}
+
+// Round values on a log axis from logLow to logHigh, 1 always among them, no two labels closer
+// than gap: either 1 plus whole steps of 1, 2 or 5 times a power of ten, the finest step that
+// leaves the room, or 1, 2 and 5 times the powers of ten, or where that crowds every power of
+// ten, every second, ...; whichever leaves no stretch of the axis as wide unmarked.
+template <typename XOf>
+std::vector<double> AxisTicks(double logLow, double logHigh, XOf x, double gap) {
+    const auto inside = [&](double value) {
+        return value > 0.0 && std::log(value) >= logLow && std::log(value) <= logHigh;
+    };
+    const double low = std::exp(logLow), high = std::exp(logHigh);
+    std::vector<double> steps;
+    // About ten steps at first; each try the next of 1, 2, 5, 10, 20, ... times the power.
+    const double power = std::pow(10.0, std::floor(std::log10((high - low) / 10.0)));
+    const double factors[] = {1.0, 2.0, 5.0};
+    for (int i = 0;; ++i) {
+        const double step = power * std::pow(10.0, i / 3) * factors[i % 3];
+        steps.clear();
+        for (double k = std::ceil((low - 1.0) / step); k <= std::floor((high - 1.0) / step); ++k) {
+            if (inside(1.0 + k * step)) {
+                steps.push_back(1.0 + k * step);
+            }
+        }
+        if (Roomy(steps, x, gap)) {
+            break;
+        }
+    }
+    std::vector<double> powers;
+    for (int stage = 0;; ++stage) {
+        const int decades = std::max(1, stage);
+        const double span = std::log(10.0) * decades;
+        powers.clear();
+        for (int n = static_cast<int>(std::floor(logLow / span));
+             n <= static_cast<int>(std::ceil(logHigh / span)); ++n) {
+            for (const double factor : factors) {
+                const double value = factor * std::pow(10.0, decades * n);
+                if (inside(value) && (stage == 0 || factor == 1.0)) {
+                    powers.push_back(value);
+                }
+            }
+        }
+        if (Roomy(powers, x, gap)) {
+            break;
+        }
+    }
+    // The set that leaves the shorter stretch of the axis unmarked.
+    const auto widest = [&](const std::vector<double>& ticks) {
+        double most = 0.0, last = x(low);
+        for (const double t : ticks) {
+            most = std::max(most, x(t) - last);
+            last = x(t);
+        }
+        return std::max(most, x(high) - last);
+    };
+    return widest(powers) < widest(steps) ? powers : steps;
+}
+
+// Each headline figure's change with its interval as a whisker on a log axis around a line at
+// 1, one row each, right being faster; a figure without an interval shows its label and says
+// so.
+std::string HeadlineChart(const std::vector<const ComparedFigure*>& shown) {
+    constexpr double width = 900.0, labelWidth = 330.0, right = 30.0, rowHeight = 24.0, top = 10.0,
+                     axisHeight = 40.0, tickGap = 50.0;
+    // Every drawn interval whole, and never narrower than 0.95 to 1.05.
+    double logLow = std::log(0.95), logHigh = std::log(1.05);
+    for (const ComparedFigure* f : shown) {
+        const DrawnChange d = Drawn(*f);
+        if (d.shown) {
+            logLow = std::min({logLow, std::log(d.low), std::log(d.median)});
+            logHigh = std::max({logHigh, std::log(d.high), std::log(d.median)});
+        }
+    }
+    // Room either side, so that no dot or whisker end sits on the frame.
+    const double margin = std::max(0.01, 0.05 * (logHigh - logLow));
+    logLow -= margin;
+    logHigh += margin;
+    const double plotRight = width - right;
     const auto x = [&](double value) {
         return labelWidth +
-               (std::log(value) - logLow) / (logHigh - logLow) * (width - labelWidth - right);
+               (std::log(value) - logLow) / (logHigh - logLow) * (plotRight - labelWidth);
     };
     const double height = top + rowHeight * static_cast<double>(shown.size()) + axisHeight;
     std::string svg = "<svg id=\"headline-chart\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
@@ -53,42 +148,51 @@ std::string HeadlineChart(const std::vector<const ComparedFigure*>& shown) {
                       "\" viewBox=\"0 0 " + Number(width, "%.0f") + " " + Number(height, "%.0f") +
                       "\" role=\"img\" font-family=\"sans-serif\" font-size=\"13\">\n"
                       "<title>The headline figures' changes, B over A, with their 95% "
-                      "intervals</title>\n";
+                      "intervals, right being faster: a copy time's change inverted</title>\n";
     const double axisY = top + rowHeight * static_cast<double>(shown.size());
-    // Ticks spread evenly on the log axis, and the line at 1.
-    for (int t = 0; t <= 4; ++t) {
-        const double value = std::exp(logLow + (logHigh - logLow) * (0.05 + 0.225 * t));
+    for (const double value : AxisTicks(logLow, logHigh, x, tickGap)) {
         svg += "<line x1=\"" + Number(x(value), "%.1f") + "\" y1=\"" + Number(top, "%.1f") +
-               "\" x2=\"" + Number(x(value), "%.1f") + "\" y2=\"" + Number(axisY, "%.1f") +
-               "\" stroke=\"#e4e4e4\"/>\n<text x=\"" + Number(x(value), "%.1f") + "\" y=\"" +
-               Number(axisY + 16.0, "%.1f") + "\" text-anchor=\"middle\">" + Number(value, "%.3f") +
-               "</text>\n";
+               "\" x2=\"" + Number(x(value), "%.1f") + "\" y2=\"" + Number(axisY + 4.0, "%.1f") +
+               "\" stroke=\"#e4e4e4\"/>\n<text class=\"tick\" x=\"" + Number(x(value), "%.1f") +
+               "\" y=\"" + Number(axisY + 16.0, "%.1f") + "\" text-anchor=\"middle\">" +
+               Number(value, "%g") + "</text>\n";
     }
-    svg += "<line x1=\"" + Number(x(1.0), "%.1f") + "\" y1=\"" + Number(top - 4.0, "%.1f") +
-           "\" x2=\"" + Number(x(1.0), "%.1f") + "\" y2=\"" + Number(axisY, "%.1f") +
-           "\" stroke=\"#222\" stroke-width=\"1.5\"/>\n";
-    svg += "<text x=\"" + Number(labelWidth + (width - labelWidth - right) / 2.0, "%.1f") +
-           "\" y=\"" + Number(axisY + 34.0, "%.1f") +
-           "\" text-anchor=\"middle\">change, B over A (1: no change)</text>\n";
+    svg += "<line class=\"axis\" x1=\"" + Number(labelWidth, "%.1f") + "\" y1=\"" +
+           Number(axisY, "%.1f") + "\" x2=\"" + Number(plotRight, "%.1f") + "\" y2=\"" +
+           Number(axisY, "%.1f") + "\" stroke=\"#222\"/>\n";
+    svg += "<line class=\"no-change\" x1=\"" + Number(x(1.0), "%.1f") + "\" y1=\"" +
+           Number(top - 4.0, "%.1f") + "\" x2=\"" + Number(x(1.0), "%.1f") + "\" y2=\"" +
+           Number(axisY, "%.1f") + "\" stroke=\"#222\" stroke-width=\"1.5\"/>\n";
+    svg += "<text x=\"" + Number((labelWidth + plotRight) / 2.0, "%.1f") + "\" y=\"" +
+           Number(axisY + 34.0, "%.1f") +
+           "\" text-anchor=\"middle\">change, B over A, right is faster (a copy time's inverted; "
+           "1: no change)</text>\n";
     for (size_t i = 0; i < shown.size(); ++i) {
         const ComparedFigure& f = *shown[i];
+        const DrawnChange d = Drawn(f);
         const double y = top + rowHeight * (static_cast<double>(i) + 0.5);
         svg += "<text x=\"" + Number(labelWidth - 8.0, "%.1f") + "\" y=\"" +
                Number(y + 4.0, "%.1f") + "\" text-anchor=\"end\">" +
-               EscapeMarkup(FigureLabel(f, false)) + "</text>\n";
-        if (!f.change.sure || f.change.low <= 0.0) {
+               EscapeMarkup(FigureLabel(f, false) + (d.shown && d.inverted ? ", inverted" : "")) +
+               "</text>\n";
+        if (!d.shown) {
             svg += "<text x=\"" + Number(labelWidth + 4.0, "%.1f") + "\" y=\"" +
                    Number(y + 4.0, "%.1f") +
                    "\" fill=\"#7f7f7f\">too few rounds for an interval</text>\n";
             continue;
         }
+        std::string title =
+            FigureLabel(f, true) + ": " + ChangeText(f.change) + ", " + VerdictWord(f);
+        if (d.inverted) {
+            title += "; copy time, inverted: right is faster, drawn at " +
+                     Number(d.median, "%.3f") + " [" + Number(d.low, "%.3f") + "-" +
+                     Number(d.high, "%.3f") + "]";
+        }
         const std::string colour = VerdictColour(f);
-        svg += "<g class=\"change\"><title>" + EscapeMarkup(FigureLabel(f, true)) + ": " +
-               EscapeMarkup(ChangeText(f.change)) + ", " + EscapeMarkup(VerdictWord(f)) +
-               "</title><line x1=\"" + Number(x(f.change.low), "%.1f") + "\" y1=\"" +
-               Number(y, "%.1f") + "\" x2=\"" + Number(x(f.change.high), "%.1f") + "\" y2=\"" +
-               Number(y, "%.1f") + "\" stroke=\"" + colour +
-               "\" stroke-width=\"2\"/><circle cx=\"" + Number(x(f.change.median), "%.1f") +
+        svg += "<g class=\"change\"><title>" + EscapeMarkup(title) + "</title><line x1=\"" +
+               Number(x(d.low), "%.1f") + "\" y1=\"" + Number(y, "%.1f") + "\" x2=\"" +
+               Number(x(d.high), "%.1f") + "\" y2=\"" + Number(y, "%.1f") + "\" stroke=\"" +
+               colour + "\" stroke-width=\"2\"/><circle cx=\"" + Number(x(d.median), "%.1f") +
                "\" cy=\"" + Number(y, "%.1f") + "\" r=\"4\" fill=\"" + colour + "\"/></g>\n";
     }
     return svg + "</svg>\n";

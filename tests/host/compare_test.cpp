@@ -2,7 +2,9 @@
 // verdict, one that did not gets "~", the page names both machines with every text escaped, and
 // the files that cannot be compared are refused with the file and the reason. On seeded
 // made-up runs: two runs of the same machine read no change, a change of the whole machine is
-// named as such, a way made faster is called so, and the false-discovery control holds.
+// named as such, a way made faster is called so, and the false-discovery control holds. The
+// page's chart of the headline changes holds every interval whole, marks 1 among round ticks and
+// draws every figure with its faster side right.
 #include "bench/report/compare.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +153,58 @@ const ComparedFigure* Find(const Comparison& c, const std::string& measure,
 
 bool Changed(Verdict v) {
     return v == Verdict::Higher || v == Verdict::Lower;
+}
+
+// The headline chart's markup in the page, or empty.
+std::string ChartOf(const std::string& page) {
+    const size_t start = page.find("<svg id=\"headline-chart\"");
+    const size_t end = page.find("</svg>", start);
+    return start == std::string::npos || end == std::string::npos ? ""
+                                                                  : page.substr(start, end - start);
+}
+
+// The number in the attribute of the tag that opens at `at`, or NaN where it has none.
+double Attribute(const std::string& svg, size_t at, const std::string& name) {
+    const size_t close = svg.find('>', at);
+    const size_t found = svg.find(" " + name + "=\"", at);
+    if (at == std::string::npos || found == std::string::npos || found > close) {
+        return std::nan("");
+    }
+    return std::strtod(svg.c_str() + found + name.size() + 3, nullptr);
+}
+
+// Every opening of the text in the markup.
+std::vector<size_t> Openings(const std::string& svg, const std::string& text) {
+    std::vector<size_t> found;
+    for (size_t at = svg.find(text); at != std::string::npos; at = svg.find(text, at + 1)) {
+        found.push_back(at);
+    }
+    return found;
+}
+
+// Whether the ticks are round: each 1 plus a whole number of one step of 1, 2 or 5 times a power
+// of ten (no finer than a twentieth of their span), or each 1, 2 or 5 times a power of ten.
+bool RoundTicks(const std::vector<double>& ticks) {
+    const auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-6; };
+    const bool powers = std::all_of(ticks.begin(), ticks.end(), [&](double t) {
+        const double m = t / std::pow(10.0, std::floor(std::log10(t) + 1e-9));
+        return whole(m) && (std::round(m) == 1 || std::round(m) == 2 || std::round(m) == 5);
+    });
+    if (powers) {
+        return true;
+    }
+    const double span = ticks.back() - ticks.front();
+    for (int n = -4; n <= 3; ++n) {
+        for (const double factor : {1.0, 2.0, 5.0}) {
+            const double step = factor * std::pow(10.0, n);
+            if (step >= span / 20.0 && std::all_of(ticks.begin(), ticks.end(), [&](double t) {
+                    return whole((t - 1.0) / step);
+                })) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -364,6 +418,90 @@ TEST(CompareFigures, CallsAWayMadeTenPercentFasterFasterAndNothingElseOfTheHeadl
         ++changes;
     }
     EXPECT_EQ(changes, 13u);
+}
+
+TEST(ComparisonPage, TheHeadlineChartHoldsEveryIntervalAroundATickAt1WithRightFaster) {
+    struct Change {
+        const char* measure;
+        const char* variant;
+        double low, median, high;
+        Verdict verdict;
+    };
+    const struct {
+        const char* name;
+        std::vector<Change> changes;
+    } table[] = {
+        {"a rise of 30% and a faster copy",
+         {{"kind_ratio", "plain", 1.25, 1.30, 1.35, Verdict::Higher},
+          {"way_fps_ratio", "pbo", 0.99, 1.0, 1.01, Verdict::Same},
+          {"copy_ratio", "program", 0.76, 0.80, 0.84, Verdict::Lower}}},
+        {"a threefold rise and a fourfold slower copy",
+         {{"kind_ratio", "plain", 2.5, 3.0, 3.6, Verdict::Higher},
+          {"copy_ratio", "program", 3.5, 4.0, 4.6, Verdict::Higher}}},
+        {"no change beyond a percent",
+         {{"kind_ratio", "plain", 0.995, 1.0, 1.004, Verdict::Same},
+          {"copy_ratio", "program", 0.98, 0.99, 1.01, Verdict::Same}}},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        Comparison c;
+        for (const Change& change : row.changes) {
+            ComparedFigure f;
+            f.measure = change.measure;
+            f.variant = change.variant;
+            f.change = {change.median, change.low, change.high, true, 12};
+            f.verdict = f.controlled = change.verdict;
+            c.figures.push_back(f);
+        }
+        const std::string svg = ChartOf(ComparisonPage(c));
+        ASSERT_FALSE(svg.empty()) << "no headline chart";
+        const size_t axis = svg.find("<line class=\"axis\"");
+        const double axisLeft = Attribute(svg, axis, "x1"), axisRight = Attribute(svg, axis, "x2");
+        ASSERT_LT(axisLeft, axisRight) << "no axis line";
+        const double noChange = Attribute(svg, svg.find("<line class=\"no-change\""), "x1");
+        ASSERT_FALSE(std::isnan(noChange)) << "no no-change line";
+        std::vector<double> ticks;
+        bool oneAtNoChange = false;
+        for (const size_t at : Openings(svg, "<text class=\"tick\"")) {
+            const std::string label =
+                svg.substr(svg.find('>', at) + 1, svg.find('<', at + 1) - svg.find('>', at) - 1);
+            ticks.push_back(std::strtod(label.c_str(), nullptr));
+            oneAtNoChange |= label == "1" && std::fabs(Attribute(svg, at, "x") - noChange) < 0.05;
+        }
+        EXPECT_TRUE(oneAtNoChange) << "no tick labelled 1 at the no-change line, x " << noChange;
+        ASSERT_GE(ticks.size(), 3u);
+        EXPECT_TRUE(RoundTicks(ticks))
+            << "ticks not at round values: " << ::testing::PrintToString(ticks);
+        const std::vector<size_t> changes = Openings(svg, "<g class=\"change\">");
+        ASSERT_EQ(changes.size(), row.changes.size());
+        for (size_t i = 0; i < changes.size(); ++i) {
+            const size_t line = svg.find("<line", changes[i]);
+            const size_t dot = svg.find("<circle", changes[i]);
+            for (const double end : {Attribute(svg, line, "x1"), Attribute(svg, line, "x2"),
+                                     Attribute(svg, dot, "cx")}) {
+                // Inside, not on the ends: the range has a margin.
+                EXPECT_TRUE(end > axisLeft && end < axisRight)
+                    << row.changes[i].variant << " " << row.changes[i].measure
+                    << ": whisker or dot at " << end << " outside the axis " << axisLeft << " to "
+                    << axisRight;
+            }
+            // Right is faster: a frame-rate ratio's rise, and a copy time's fall.
+            const Change& change = row.changes[i];
+            const bool copy = std::string(change.measure) == "copy_ratio";
+            const bool faster = copy ? change.median < 1.0 : change.median > 1.0;
+            const bool slower = copy ? change.median > 1.0 : change.median < 1.0;
+            const double cx = Attribute(svg, dot, "cx");
+            if (faster || slower) {
+                EXPECT_EQ(cx > noChange, faster)
+                    << change.measure << " at " << change.median << ": dot at " << cx
+                    << ", the no-change line at " << noChange;
+            }
+            if (copy) {
+                EXPECT_NE(svg.find("copy time, inverted: right is faster", changes[i]),
+                          std::string::npos);
+            }
+        }
+    }
 }
 
 TEST(ControlFalseDiscoveries, CallsTheSmallestPValuesUpToTheLargestUnderItsLine) {

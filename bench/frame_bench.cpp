@@ -302,6 +302,10 @@ struct Bench {
             WarmUp(order);
             progress.Title("frame_bench: round 1");
         }
+        // The warm-up runs slow and is thrown away: neither the budget nor the pace counts it.
+        progress.RoundsStart();
+        std::vector<double> roundSeconds;
+        double roundsEnded = 0.0;
         StopDecision decision;
         int round = 0;
         for (; !stopped; ++round) {
@@ -319,9 +323,12 @@ struct Bench {
                     results.roundsDrawn[blocks[b].variant].push_back(round);
                 }
             }
-            decision = DecideStop(RunFigures(results), round + 1, progress.Elapsed(),
-                                  options.limits, decision);
-            progress.RoundDone(round, decision);
+            // From one round's end to the next, so that the figures' reckoning counts too.
+            const double now = progress.Elapsed();
+            roundSeconds.push_back(now - roundsEnded);
+            roundsEnded = now;
+            decision = DecideStop(RunFigures(results), roundSeconds, options.limits, decision);
+            progress.RoundDone(roundSeconds, decision);
             if (decision.reason != StopReason::GoOn) {
                 break;
             }

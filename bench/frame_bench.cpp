@@ -710,8 +710,7 @@ int Compare(const char* pathA, const char* pathB) {
         fprintf(stderr, "frame_bench: cannot compare: %s\n", why.c_str());
         return 2;
     }
-    const std::string b = pathB;
-    const std::string pagePath = b.substr(0, b.find_last_of("\\/") + 1) + "compare.html";
+    const std::string pagePath = NameBeside(pathB, "compare.html");
     why = WhyCannotWrite(pagePath);
     if (!why.empty()) {
         fprintf(stderr, "frame_bench: cannot write %s: %s\n", pagePath.c_str(), why.c_str());
@@ -736,11 +735,21 @@ int main(int argc, char** argv) {
         return ChildRun(argv[2], argv[3], argv[4], argv[5]);
     }
     if (argc >= 2 && strcmp(argv[1], "--compare") == 0) {
-        if (argc != 4) {
-            fprintf(stderr, "usage: frame_bench --compare A.csv B.csv\n");
+        std::string pathA;
+        std::string pathB;
+        std::string why;
+        switch (ReadCompareOptions(std::vector<std::string>(argv + 2, argv + argc), &pathA, &pathB,
+                                   &why)) {
+        case OptionsVerdict::Help:
+            printf("%s", UsageText().c_str());
+            return 0;
+        case OptionsVerdict::Wrong:
+            fprintf(stderr, "%s\n", why.c_str());
             return 2;
+        case OptionsVerdict::Run:
+            break;
         }
-        return Compare(argv[2], argv[3]);
+        return Compare(pathA.c_str(), pathB.c_str());
     }
     const int code = Run(argc, argv);
     BringConsoleToFront();

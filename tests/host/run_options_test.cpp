@@ -118,6 +118,49 @@ TEST(RunOptions, HelpAnywhereOnTheLine) {
     }
 }
 
+TEST(CompareOptions, TwoFilesOrHelpAnywhereOrOneLineOnWhatIsMissingOrExtra) {
+    const struct {
+        std::vector<std::string> args;
+        OptionsVerdict verdict;
+        const char* line; // on Wrong
+    } cases[] = {
+        {{"a.csv", "C:b.csv"}, OptionsVerdict::Run, ""},
+        {{"-h"}, OptionsVerdict::Help, ""},
+        {{"a.csv", "/?"}, OptionsVerdict::Help, ""},
+        {{"a.csv", "b.csv", "c.csv", "--help"}, OptionsVerdict::Help, ""},
+        {{},
+         OptionsVerdict::Wrong,
+         "frame_bench: --compare needs two CSV files, A and B: both are missing"},
+        {{"a.csv"},
+         OptionsVerdict::Wrong,
+         "frame_bench: --compare needs two CSV files, A and B: B is missing"},
+        {{"a.csv", "b.csv", "c.csv"},
+         OptionsVerdict::Wrong,
+         "frame_bench: --compare needs two CSV files, A and B: c.csv is one too many"},
+        {{"a.csv", "b.csv", "c.csv", "d.csv", "e.csv"},
+         OptionsVerdict::Wrong,
+         "frame_bench: --compare needs two CSV files, A and B: c.csv, d.csv and e.csv are too "
+         "many"},
+        {{"a.csv", "--quick"},
+         OptionsVerdict::Wrong,
+         "frame_bench: --quick: give --compare alone: frame_bench --compare A.csv B.csv"},
+    };
+    for (const auto& c : cases) {
+        std::string args;
+        for (const std::string& arg : c.args) {
+            args += " [" + arg + "]";
+        }
+        std::string a;
+        std::string b;
+        std::string why;
+        EXPECT_EQ(ReadCompareOptions(c.args, &a, &b, &why), c.verdict) << args;
+        EXPECT_EQ(why, c.line) << args;
+        if (c.verdict == OptionsVerdict::Run) {
+            EXPECT_EQ(a + " " + b, c.args[0] + " " + c.args[1]) << args;
+        }
+    }
+}
+
 TEST(RunOptions, UsageNamesEveryOptionAndTheFilesInLinesOfAConsole) {
     const std::string usage = UsageText();
     for (const char* option : {"--quick", "--seconds N", "--rounds N", "--frames N", "--csv FILE",

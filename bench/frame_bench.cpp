@@ -302,6 +302,10 @@ struct Bench {
             WarmUp(order);
             progress.Title("frame_bench: round 1");
         }
+        // The warm-up runs slow and is thrown away: neither the budget nor the pace counts it.
+        progress.RoundsStart();
+        std::vector<double> roundSeconds;
+        double roundsEnded = 0.0;
         StopDecision decision;
         int round = 0;
         for (; !stopped; ++round) {
@@ -319,9 +323,12 @@ struct Bench {
                     results.roundsDrawn[blocks[b].variant].push_back(round);
                 }
             }
-            decision = DecideStop(RunFigures(results), round + 1, progress.Elapsed(),
-                                  options.limits, decision);
-            progress.RoundDone(round, decision);
+            // From one round's end to the next, so that the figures' reckoning counts too.
+            const double now = progress.Elapsed();
+            roundSeconds.push_back(now - roundsEnded);
+            roundsEnded = now;
+            decision = DecideStop(RunFigures(results), roundSeconds, options.limits, decision);
+            progress.RoundDone(roundSeconds, decision);
             if (decision.reason != StopReason::GoOn) {
                 break;
             }
@@ -703,8 +710,7 @@ int Compare(const char* pathA, const char* pathB) {
         fprintf(stderr, "frame_bench: cannot compare: %s\n", why.c_str());
         return 2;
     }
-    const std::string b = pathB;
-    const std::string pagePath = b.substr(0, b.find_last_of("\\/") + 1) + "compare.html";
+    const std::string pagePath = NameBeside(pathB, "compare.html");
     why = WhyCannotWrite(pagePath);
     if (!why.empty()) {
         fprintf(stderr, "frame_bench: cannot write %s: %s\n", pagePath.c_str(), why.c_str());
@@ -729,11 +735,21 @@ int main(int argc, char** argv) {
         return ChildRun(argv[2], argv[3], argv[4], argv[5]);
     }
     if (argc >= 2 && strcmp(argv[1], "--compare") == 0) {
-        if (argc != 4) {
-            fprintf(stderr, "usage: frame_bench --compare A.csv B.csv\n");
+        std::string pathA;
+        std::string pathB;
+        std::string why;
+        switch (ReadCompareOptions(std::vector<std::string>(argv + 2, argv + argc), &pathA, &pathB,
+                                   &why)) {
+        case OptionsVerdict::Help:
+            printf("%s", UsageText().c_str());
+            return 0;
+        case OptionsVerdict::Wrong:
+            fprintf(stderr, "%s\n", why.c_str());
             return 2;
+        case OptionsVerdict::Run:
+            break;
         }
-        return Compare(argv[2], argv[3]);
+        return Compare(pathA.c_str(), pathB.c_str());
     }
     const int code = Run(argc, argv);
     BringConsoleToFront();

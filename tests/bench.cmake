@@ -77,7 +77,8 @@ else()
     ${CMAKE_SOURCE_DIR}/bench/report/stop_rule.cpp)
   # Every option's value checked, the usage, and the time the rounds have left.
   vellicor_host_test(bench_options_host_tests host/run_options_test.cpp
-    ${CMAKE_SOURCE_DIR}/bench/report/run_options.cpp ${CMAKE_SOURCE_DIR}/bench/report/rounds_left.cpp)
+    ${CMAKE_SOURCE_DIR}/bench/report/run_options.cpp ${CMAKE_SOURCE_DIR}/bench/report/rounds_left.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/stop_rule.cpp ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp)
   # The words for the display wait and the cap found in the figures, natively.
   vellicor_host_test(display_wait_host_tests host/display_wait_test.cpp
     ${CMAKE_SOURCE_DIR}/bench/measure/display_wait.cpp)

@@ -3,10 +3,6 @@
 
 #include <algorithm>
 
-bool DrawsEveryOtherRound(int round) {
-    return round == 0 || round % 2 == 1;
-}
-
 int PlanRound(int round, PlannedBlock* blocks) {
     int count = 0;
     const auto add = [&](Variant v, int besideWay) { blocks[count++] = {v, besideWay}; };

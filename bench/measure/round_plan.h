@@ -4,6 +4,7 @@
 #pragma once
 
 #include "bench/measure/frame_variants.h"
+#include "bench/measure/round_kinds.h"
 
 struct PlannedBlock {
     Variant variant = program;
@@ -11,10 +12,6 @@ struct PlannedBlock {
 };
 
 constexpr int mostPlannedBlocks = variantCount + copyWayCount;
-
-// Whether the round draws the variants drawn every other round: the first and every odd one, so
-// that the floor of ten rounds gives them six, enough for an interval.
-bool DrawsEveryOtherRound(int round);
 
 // The round's blocks at an edge into blocks (room for mostPlannedBlocks): for each kind the
 // program beside the reference, the reference again beside the plain reference, each way of

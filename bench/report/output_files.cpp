@@ -63,13 +63,14 @@ bool WriteTo(const std::string& path, DWORD creation, bool text,
 
 std::string WhyCannotWrite(const std::string& path) {
     const std::string named = path.substr(0, path.find_last_of("\\/:") + 1);
-    const std::string folder = named.empty() ? "." : named;
     // As the user would write it: without a separator at its end, unless it is a drive's root.
-    const std::string shown = folder.size() > 1 &&
-                                      (folder.back() == '\\' || folder.back() == '/') &&
-                                      folder[folder.size() - 2] != ':'
-                                  ? folder.substr(0, folder.size() - 1)
-                                  : folder;
+    const std::string shown = named.empty() ? "."
+                              : named.size() > 1 && (named.back() == '\\' || named.back() == '/') &&
+                                      named[named.size() - 2] != ':'
+                                  ? named.substr(0, named.size() - 1)
+                                  : named;
+    // "C:" alone is the drive's current folder; the trial file's name would be put in its root.
+    const std::string folder = named.empty() ? "." : named.back() == ':' ? named + "." : named;
     const DWORD folderAttributes = GetFileAttributesA(folder.c_str());
     if (folderAttributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
@@ -107,6 +108,22 @@ std::string WhyCannotRead(const std::string& path) {
                    : "";
     }
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? "it is a folder, not a file" : "";
+}
+
+std::string NameBeside(const std::string& path, const std::string& name) {
+    const DWORD size = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+    std::string full(size, '\0');
+    char* filePart = nullptr;
+    const DWORD length = size > 0 ? GetFullPathNameA(path.c_str(), size, &full[0], &filePart) : 0;
+    if (length == 0 || length >= size || filePart == nullptr) {
+        return path.substr(0, path.find_last_of("\\/:") + 1) + name;
+    }
+    const std::string file = filePart;
+    if (path.size() >= file.size() &&
+        path.compare(path.size() - file.size(), file.size(), file) == 0) {
+        return path.substr(0, path.size() - file.size()) + name;
+    }
+    return full.substr(0, length - file.size()) + name;
 }
 
 bool Exists(const std::string& path) {

@@ -21,6 +21,13 @@ std::string WhyCannotRead(const std::string& path);
 // itself when no free one is found among the first thousand.
 std::string FreeRunName(const std::string& path);
 
+// The file called name in the folder of the file at path, written as path is, so that it reads
+// as the user typed it and resolves where path does: "runs/b.csv" gives "runs/compare.html",
+// "C:b.csv" (the current folder of drive C) "C:compare.html", "\\server\share\b.csv"
+// "\\server\share\compare.html". Where the system reads path's file name otherwise than it
+// stands at its end, the full path of that folder.
+std::string NameBeside(const std::string& path, const std::string& name);
+
 // Whether a file or folder exists at path.
 bool Exists(const std::string& path);
 

@@ -1,16 +1,22 @@
 // The time the frame benchmark's rounds have left.
 #include "bench/report/rounds_left.h"
 
-#include <algorithm>
-#include <cmath>
-
-double RoundsLeftSeconds(const StopLimits& limits, int done, double elapsed, StopReason reason) {
-    if (reason != StopReason::GoOn || done <= 0) {
+double RoundsLeftSeconds(const StopLimits& limits, const std::vector<double>& roundSeconds,
+                         StopReason reason) {
+    if (reason != StopReason::GoOn || roundSeconds.empty()) {
         return 0.0;
     }
-    const double pace = elapsed / done;
-    // The last round is the first whose successor would end past the budget.
-    const double inBudget = pace > 0.0 ? std::floor(limits.seconds / pace) : limits.mostRounds;
-    const double last = std::min(static_cast<double>(limits.mostRounds), inBudget);
-    return std::max(0.0, last - done) * pace;
+    double elapsed = 0.0;
+    for (const double seconds : roundSeconds) {
+        elapsed += seconds;
+    }
+    double left = 0.0;
+    for (int round = static_cast<int>(roundSeconds.size()); round < limits.mostRounds; ++round) {
+        const double next = RoundSecondsAhead(roundSeconds, round);
+        if (elapsed + left + next > limits.seconds) {
+            break;
+        }
+        left += next;
+    }
+    return left;
 }

@@ -79,10 +79,11 @@ void Take(const NumberOption& option, int value, RunOptions* options) {
     }
 }
 
-std::string Listed(const std::vector<std::string>& words) {
+// "a, b, c", or with last between the last two: "a, b and c".
+std::string Listed(const std::vector<std::string>& words, const char* last = ", ") {
     std::string text;
     for (size_t i = 0; i < words.size(); ++i) {
-        text += (i == 0 ? "" : ", ") + words[i];
+        text += (i == 0 ? "" : i + 1 == words.size() ? last : ", ") + words[i];
     }
     return text;
 }
@@ -162,6 +163,36 @@ OptionsVerdict ReadRunOptions(const std::vector<std::string>& args,
             return OptionsVerdict::Wrong;
         }
     }
+    return OptionsVerdict::Run;
+}
+
+OptionsVerdict ReadCompareOptions(const std::vector<std::string>& args, std::string* pathA,
+                                  std::string* pathB, std::string* why) {
+    for (const std::string& word : args) {
+        if (IsHelp(word)) {
+            return OptionsVerdict::Help;
+        }
+    }
+    for (const std::string& word : args) {
+        if (word.compare(0, 2, "--") == 0) {
+            *why = "frame_bench: " + word +
+                   ": give --compare alone: frame_bench --compare A.csv B.csv";
+            return OptionsVerdict::Wrong;
+        }
+    }
+    const std::string needs = "frame_bench: --compare needs two CSV files, A and B: ";
+    if (args.size() < 2) {
+        *why = needs + (args.empty() ? "both are missing" : "B is missing");
+        return OptionsVerdict::Wrong;
+    }
+    if (args.size() > 2) {
+        const std::vector<std::string> extra(args.begin() + 2, args.end());
+        *why = needs + Listed(extra, " and ") +
+               (extra.size() == 1 ? " is one too many" : " are too many");
+        return OptionsVerdict::Wrong;
+    }
+    *pathA = args[0];
+    *pathB = args[1];
     return OptionsVerdict::Run;
 }
 

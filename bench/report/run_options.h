@@ -48,5 +48,11 @@ OptionsVerdict ReadRunOptions(const std::vector<std::string>& args,
                               const std::vector<std::string>& wayNames, RunOptions* options,
                               std::string* why);
 
+// Reads the arguments after --compare: the two runs' CSVs, A and B. Help when any of them asks
+// for it, as for ReadRunOptions; Wrong, with one line in why, when a file is missing, one is too
+// many, or an option stands among them.
+OptionsVerdict ReadCompareOptions(const std::vector<std::string>& args, std::string* pathA,
+                                  std::string* pathB, std::string* why);
+
 // The text --help prints: a line for every option, the files a run writes and where.
 std::string UsageText();

@@ -38,7 +38,7 @@ void RunProgress::Start(const StopLimits& runLimits, int frames, int edgeCount, 
                         HWND titled) {
     limits = runLimits;
     window = titled;
-    startSeconds = NowSeconds();
+    RoundsStart();
     const int most = limits.mostRounds;
     char text[512];
     if (std::min(limits.fewestRounds, most) == most) {
@@ -66,15 +66,19 @@ void RunProgress::Start(const StopLimits& runLimits, int frames, int edgeCount, 
     Title(warmUp ? "frame_bench: warming up" : "frame_bench: round 1");
 }
 
+void RunProgress::RoundsStart() {
+    startSeconds = NowSeconds();
+}
+
 double RunProgress::Elapsed() const {
     return NowSeconds() - startSeconds;
 }
 
-void RunProgress::RoundDone(int round, const StopDecision& decision) {
-    const int done = round + 1;
+void RunProgress::RoundDone(const std::vector<double>& roundSeconds, const StopDecision& decision) {
+    const int done = static_cast<int>(roundSeconds.size());
     const double elapsed = Elapsed();
     const std::string left =
-        Clock(RoundsLeftSeconds(limits, done, elapsed, decision.reason)) + " left";
+        Clock(RoundsLeftSeconds(limits, roundSeconds, decision.reason)) + " left";
     const std::string wider = std::to_string(decision.wider) + " of " +
                               std::to_string(decision.headline) + " wider than +-2%";
     if (decision.reason == StopReason::GoOn) {

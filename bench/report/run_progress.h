@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "bench/report/stop_rule.h"
 #include "common/platform.h"
@@ -16,15 +17,17 @@ std::string ChildRunTitle(bool startUp, int run, int runs);
 
 class RunProgress {
   public:
-    // Starts the clock for rounds within the limits, each of a block of frames per variant at
-    // every one of edgeCount edges, says what is coming, and shows the warm-up round or the
-    // first round in the title of window (none when null).
+    // For rounds within the limits, each of a block of frames per variant at every one of
+    // edgeCount edges: says what is coming, and shows the warm-up round or the first round in
+    // the title of window (none when null).
     void Start(const StopLimits& limits, int frames, int edgeCount, bool warmUp, HWND window);
-    // Seconds since Start.
+    // Starts the clock of the timed rounds, after the warm-up: the budget is theirs.
+    void RoundsStart();
+    // Seconds since RoundsStart.
     double Elapsed() const;
-    // Reports that the round of the given index was measured, how many headline figures are
-    // still wider than +-2%, and why the rounds end if they do.
-    void RoundDone(int round, const StopDecision& decision);
+    // Reports that the timed rounds that took roundSeconds were measured, how many headline
+    // figures are still wider than +-2%, and why the rounds end if they do.
+    void RoundDone(const std::vector<double>& roundSeconds, const StopDecision& decision);
     // Says that the given numbers of rebuild and start-up runs follow.
     void ChildrenStart(int rebuildRuns, int startUpRuns) const;
     // Sets the window's title.

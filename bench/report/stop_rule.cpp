@@ -28,7 +28,24 @@ bool WithinSure(const Figure& figure) {
     return figure.interval.sure && NoisePercent(figure.interval) <= surePercent;
 }
 
-StopDecision DecideStop(const std::vector<Figure>& figures, int roundsDone, double elapsedSeconds,
+double RoundSecondsAhead(const std::vector<double>& roundSeconds, int round) {
+    double kindSeconds = 0.0;
+    int kindRounds = 0;
+    double allSeconds = 0.0;
+    for (size_t i = 0; i < roundSeconds.size(); ++i) {
+        allSeconds += roundSeconds[i];
+        if (DrawsEveryOtherRound(static_cast<int>(i)) == DrawsEveryOtherRound(round)) {
+            kindSeconds += roundSeconds[i];
+            ++kindRounds;
+        }
+    }
+    if (kindRounds > 0) {
+        return kindSeconds / kindRounds;
+    }
+    return roundSeconds.empty() ? 0.0 : allSeconds / static_cast<double>(roundSeconds.size());
+}
+
+StopDecision DecideStop(const std::vector<Figure>& figures, const std::vector<double>& roundSeconds,
                         const StopLimits& limits, const StopDecision& before) {
     StopDecision decision;
     for (const Figure& figure : figures) {
@@ -38,8 +55,12 @@ StopDecision DecideStop(const std::vector<Figure>& figures, int roundsDone, doub
         }
     }
     decision.allWithin = decision.headline > 0 && decision.wider == 0;
-    // Every round draws the same frames, so the rounds so far give the next one's length.
-    const double nextEnds = roundsDone > 0 ? elapsedSeconds * (roundsDone + 1) / roundsDone : 0.0;
+    const int roundsDone = static_cast<int>(roundSeconds.size());
+    double elapsedSeconds = 0.0;
+    for (const double seconds : roundSeconds) {
+        elapsedSeconds += seconds;
+    }
+    const double nextEnds = elapsedSeconds + RoundSecondsAhead(roundSeconds, roundsDone);
     if (roundsDone >= limits.mostRounds) {
         decision.reason = StopReason::Rounds;
     } else if (roundsDone >= std::min(limits.fewestRounds, limits.mostRounds) &&

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/measure/round_kinds.h"
 #include "bench/measure/run_record.h"
 #include "bench/report/round_figures.h"
 
@@ -42,11 +43,18 @@ bool IsHeadline(const Figure& figure);
 // Whether the figure's interval is sure and within +-2% of its estimate.
 bool WithinSure(const Figure& figure);
 
-// After roundsDone rounds that took elapsedSeconds, with the decision after the round before:
-// stop or go on, and how many headline figures are still wider than +-2%. Stopping at the first
-// round on which every interval happens to be narrow would favour rounds that happen to agree;
-// asking for two in a row keeps the intervals' coverage.
-StopDecision DecideStop(const std::vector<Figure>& figures, int roundsDone, double elapsedSeconds,
+// The seconds that round (from 0, one not yet drawn) should take: the mean of the rounds so far
+// of its kind (see DrawsEveryOtherRound), since the rounds that also draw the variants drawn
+// every other round are the longer; of all the rounds so far while none is of its kind, which
+// overestimates a shorter round rather than letting a longer one run past the budget.
+// roundSeconds holds the timed rounds' seconds, in order; the warm-up round is none of them.
+double RoundSecondsAhead(const std::vector<double>& roundSeconds, int round);
+
+// After the rounds that took roundSeconds, with the decision after the round before: stop or go
+// on, and how many headline figures are still wider than +-2%. Stopping at the first round on
+// which every interval happens to be narrow would favour rounds that happen to agree; asking for
+// two in a row keeps the intervals' coverage.
+StopDecision DecideStop(const std::vector<Figure>& figures, const std::vector<double>& roundSeconds,
                         const StopLimits& limits, const StopDecision& before);
 
 // The closing line on the headline figures: "All 11 headline figures within +-2%." or the count

@@ -47,6 +47,41 @@ expect_eq "$(sed -n '1p;3p' "$work/out")" "A: frame_bench-quick.csv
 B: frame_bench-quick-1.csv" "--compare names both quick runs"
 rm -f "$run/compare.html"
 
+echo "compare.html beside B however B's name is typed, from another folder"
+elsewhere="$work/elsewhere"
+mkdir -p "$elsewhere/runs" "$run/unc" "$run/slashes"
+# From a folder on drive Z:, C:'s current folder is its root. \\localhost\share is $run/unc, as
+# Wine maps a UNC name through dosdevices/unc.
+drive_c="$WINEPREFIX/drive_c"
+mkdir -p "$WINEPREFIX/dosdevices/unc/localhost"
+ln -sfn "$run/unc" "$WINEPREFIX/dosdevices/unc/localhost/share"
+a=$(winepath -w "$run/frame_bench-quick.csv" 2>/dev/null)
+slashes=$(winepath -w "$run/slashes" 2>/dev/null | tr '\\' /)
+# B as typed|the folder that holds it|the page's name as the last line gives it
+while IFS='|' read -r b beside shown; do
+    cp "$run/frame_bench-quick-1.csv" "$beside/b.csv"
+    rm -f "$beside/compare.html" "$elsewhere/compare.html"
+    (cd "$elsewhere" && wine "$run/frame_bench.exe" --compare "$a" "$b" >"$work/out.raw" \
+        2>"$work/err.raw" </dev/null; echo $? >"$work/code")
+    tr -d '\r' <"$work/out.raw" >"$work/out"
+    expect_eq "$(cat "$work/code")" 0 "--compare A $b: exit code"
+    expect_eq "$(tr -d '\r' <"$work/err.raw")" "" "--compare A $b: nothing on standard error"
+    expect_eq "$(tail -n1 "$work/out")" "  $shown" "--compare A $b names its page as B is typed"
+    grep -q 'frame_bench-quick\.csv' "$beside/compare.html" 2>/dev/null &&
+        echo "ok: --compare A $b: compare.html beside b.csv" ||
+        fail "--compare A $b: no compare.html beside b.csv in $beside: $(ls "$beside")"
+    [ "$beside" != "$elsewhere" ] && [ -e "$elsewhere/compare.html" ] &&
+        fail "--compare A $b wrote compare.html in the current folder"
+    rm -f "$beside/b.csv" "$beside/compare.html"
+done <<CASES
+C:b.csv|$drive_c|C:compare.html
+\\\\localhost\\share\\b.csv|$run/unc|\\\\localhost\\share\\compare.html
+$slashes/b.csv|$run/slashes|$slashes/compare.html
+runs/b.csv|$elsewhere/runs|runs/compare.html
+b.csv|$elsewhere|compare.html
+CASES
+rm -rf "$elsewhere" "$run/unc" "$run/slashes" "$WINEPREFIX/dosdevices/unc/localhost/share"
+
 echo "a page that appears under the run's name while it measures"
 (cd "$run" && wine ./frame_bench.exe --rounds 2 --frames 1 --csv late.csv >"$work/late.raw" \
     2>&1 </dev/null; echo $? >"$work/late.code") &
@@ -84,11 +119,16 @@ done <<'CASES'
 --csv report.html|frame_bench: --csv report.html: the CSV and its page would both be report.html
 --fast|frame_bench: --fast: no such option; frame_bench --help lists them
 --quick --seconds|frame_bench: --seconds: no number of seconds after it (1 to 86400)
+--compare|frame_bench: --compare needs two CSV files, A and B: both are missing
+--compare frame_bench-quick.csv|frame_bench: --compare needs two CSV files, A and B: B is missing
+--compare a.csv b.csv c.csv|frame_bench: --compare needs two CSV files, A and B: c.csv is one too many
+--compare a.csv --quick|frame_bench: --quick: give --compare alone: frame_bench --compare A.csv B.csv
 CASES
 
-echo "--help, -h and /?"
-for help in --help -h /?; do
-    bench_run "$help"
+echo "--help, -h and /?, alone and among --compare's files"
+for help in --help -h /? "--compare -h" "--compare --help a.csv" "--compare a.csv b.csv /?"; do
+    read -ra words <<<"$help"
+    bench_run "${words[@]}"
     expect_eq "$(cat "$work/code")" 0 "$help: exit code"
     expect_eq "$(cat "$work/err")" "" "$help: nothing on standard error"
     expect_eq "$(head -n1 "$work/out")" \

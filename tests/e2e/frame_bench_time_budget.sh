@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # frame_bench.exe with a time budget of one second: one round, the words that say the budget ended
-# the rounds, and the closing lines naming the headline figures still wider than +-2%.
+# the rounds, and the closing lines naming the headline figures still wider than +-2%; and with one
+# of 60 seconds, whose rounds end within it plus one of the shorter rounds, though every other
+# round is longer and the warm-up longer still.
 #   frame_bench_time_budget.sh BUILD   (DISPLAY, WINEPREFIX and a running wineserver come from the session)
 set -uo pipefail
 source "$(dirname "$0")/lib.sh" "${1:?build folder}"
@@ -18,5 +20,33 @@ closing=$(grep -E -B9 '^figures written to( |$)' "$work/out" | tr '\n' ' ')
 [[ "$closing" =~ ' '0' of '11' headline figures within +-2%; still wider: the program over the reference for every kind; every way over glCopyTexImage2D. This run had 1 round: too few rounds to judge; a default run gives intervals. figures written to' ]] &&
     echo "ok: the closing lines name the headline figures that did not reach +-2%" ||
     fail "no closing line naming the headline figures still wider: $closing"
+
+echo "a run with a time budget of 60 seconds"
+# Rounds of 5 frames a block take 4 to 5 seconds here, so the budget, not the most rounds, ends
+# them; were the budget lost, 40 rounds would.
+bench_run --seconds 60 --rounds 40 --csv "$(winepath -w "$work/sixty.csv" 2>/dev/null)"
+expect_eq "$(cat "$work/code")" 0 "exit code of frame_bench --seconds 60"
+[ -s "$work/err" ] && fail "--seconds 60: standard error: $(cat "$work/err")"
+# The run's record from the CSV, each round's end from its progress line (whole seconds).
+tr -d '\r' <"$work/sixty.csv" | grep '^run,' >"$work/sixty.run"
+grep -E '^  round +[0-9]+ done, [0-9]+:[0-9]{2} so far' "$work/out" >"$work/sixty.rounds"
+/usr/bin/python3 - "$work/sixty.run" "$work/sixty.rounds" <<'PY2' && echo "ok: the rounds end within 60 s plus one short round" ||
+import re, sys
+run = {f[1]: f[5] for f in (line.split(",") for line in open(sys.argv[1]))}
+ends = [int(m) * 60 + int(s) for m, s in re.findall(r"done, (\d+):(\d+) so far", open(sys.argv[2]).read())]
+rounds, seconds = int(run["rounds"]), float(run["seconds"])
+# Round r (from 0) draws the variants drawn every other round when r is 0 or odd; the others are
+# the short ones. Each end is rounded to the second, so a round's length is known within 1 s.
+lengths = [b - a for a, b in zip([0] + ends, ends)]
+short = [lengths[r] for r in range(2, len(lengths), 2)]
+long = [lengths[r] for r in range(len(lengths)) if r == 0 or r % 2 == 1]
+print(f"{rounds} rounds in {seconds} s, ended by {run['ended']}; short rounds {short}, long {long}")
+ok = run["ended"] == "budget" and rounds == len(ends) and len(short) >= 2
+ok = ok and seconds <= 60 + max(short, default=0) + 1
+# And not long before it: a round more, of either kind, would have ended past it.
+ok = ok and seconds + max(lengths, default=0) + 1 > 60
+sys.exit(0 if ok else 1)
+PY2
+    fail "the rounds of --seconds 60 did not end within 60 s plus one short round: $(cat "$work/sixty.run")"
 
 finish

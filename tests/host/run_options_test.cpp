@@ -118,6 +118,49 @@ TEST(RunOptions, HelpAnywhereOnTheLine) {
     }
 }
 
+TEST(CompareOptions, TwoFilesOrHelpAnywhereOrOneLineOnWhatIsMissingOrExtra) {
+    const struct {
+        std::vector<std::string> args;
+        OptionsVerdict verdict;
+        const char* line; // on Wrong
+    } cases[] = {
+        {{"a.csv", "C:b.csv"}, OptionsVerdict::Run, ""},
+        {{"-h"}, OptionsVerdict::Help, ""},
+        {{"a.csv", "/?"}, OptionsVerdict::Help, ""},
+        {{"a.csv", "b.csv", "c.csv", "--help"}, OptionsVerdict::Help, ""},
+        {{},
+         OptionsVerdict::Wrong,
+         "frame_bench: --compare needs two CSV files, A and B: both are missing"},
+        {{"a.csv"},
+         OptionsVerdict::Wrong,
+         "frame_bench: --compare needs two CSV files, A and B: B is missing"},
+        {{"a.csv", "b.csv", "c.csv"},
+         OptionsVerdict::Wrong,
+         "frame_bench: --compare needs two CSV files, A and B: c.csv is one too many"},
+        {{"a.csv", "b.csv", "c.csv", "d.csv", "e.csv"},
+         OptionsVerdict::Wrong,
+         "frame_bench: --compare needs two CSV files, A and B: c.csv, d.csv and e.csv are too "
+         "many"},
+        {{"a.csv", "--quick"},
+         OptionsVerdict::Wrong,
+         "frame_bench: --quick: give --compare alone: frame_bench --compare A.csv B.csv"},
+    };
+    for (const auto& c : cases) {
+        std::string args;
+        for (const std::string& arg : c.args) {
+            args += " [" + arg + "]";
+        }
+        std::string a;
+        std::string b;
+        std::string why;
+        EXPECT_EQ(ReadCompareOptions(c.args, &a, &b, &why), c.verdict) << args;
+        EXPECT_EQ(why, c.line) << args;
+        if (c.verdict == OptionsVerdict::Run) {
+            EXPECT_EQ(a + " " + b, c.args[0] + " " + c.args[1]) << args;
+        }
+    }
+}
+
 TEST(RunOptions, UsageNamesEveryOptionAndTheFilesInLinesOfAConsole) {
     const std::string usage = UsageText();
     for (const char* option : {"--quick", "--seconds N", "--rounds N", "--frames N", "--csv FILE",
@@ -138,28 +181,35 @@ TEST(RunOptions, UsageNamesEveryOptionAndTheFilesInLinesOfAConsole) {
     }
 }
 
-TEST(RoundsLeft, ThePaceOfTheRoundsSoFarUpToTheBudgetOrTheMostRounds) {
+TEST(RoundsLeft, ThePaceOfTheRoundsSoFarOfEachKindUpToTheBudgetOrTheMostRounds) {
     const StopLimits limits{10, 100, 330.0};
+    // 11 rounds, 12 s where they draw the variants drawn every other round, 8 s elsewhere: 112 s.
+    std::vector<double> longAndShort;
+    for (int round = 0; round < 11; ++round) {
+        longAndShort.push_back(DrawsEveryOtherRound(round) ? 12.0 : 8.0);
+    }
     const struct {
-        int done;
-        double elapsed;
+        std::vector<double> rounds;
+        StopLimits limits;
         StopReason reason;
         double left;
     } cases[] = {
         // 17 rounds of 18 s: round 18 ends at 324 s, within the budget; a 19th would not.
-        {17, 17 * 18.0, StopReason::GoOn, 18.0},
+        {std::vector<double>(17, 18.0), limits, StopReason::GoOn, 18.0},
         // 10 rounds of 10 s: 33 rounds fit in 330 s.
-        {10, 100.0, StopReason::GoOn, 230.0},
+        {std::vector<double>(10, 10.0), limits, StopReason::GoOn, 230.0},
         // 1 s rounds: the most rounds come first.
-        {50, 50.0, StopReason::GoOn, 50.0},
+        {std::vector<double>(50, 1.0), limits, StopReason::GoOn, 50.0},
+        // From 112 s: 12 s to 124, 8 s to 132, 12 s to 144; the next 8 s would end at 152.
+        {longAndShort, {10, 100, 150.0}, StopReason::GoOn, 32.0},
         // The rounds end now: nothing left, whatever the pace.
-        {18, 324.0, StopReason::Budget, 0.0},
-        {100, 100.0, StopReason::Rounds, 0.0},
-        {12, 60.0, StopReason::Sure, 0.0},
+        {std::vector<double>(18, 18.0), limits, StopReason::Budget, 0.0},
+        {std::vector<double>(100, 1.0), limits, StopReason::Rounds, 0.0},
+        {std::vector<double>(12, 5.0), limits, StopReason::Sure, 0.0},
     };
     for (const auto& c : cases) {
-        EXPECT_DOUBLE_EQ(RoundsLeftSeconds(limits, c.done, c.elapsed, c.reason), c.left)
-            << c.done << " rounds in " << c.elapsed << " s";
+        EXPECT_DOUBLE_EQ(RoundsLeftSeconds(c.limits, c.rounds, c.reason), c.left)
+            << c.rounds.size() << " rounds, a budget of " << c.limits.seconds << " s";
     }
 }
 

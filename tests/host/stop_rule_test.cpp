@@ -50,6 +50,21 @@ StopDecision Within() {
     return before;
 }
 
+// Rounds of the given seconds each.
+std::vector<double> Alike(int rounds, double seconds) {
+    return std::vector<double>(static_cast<size_t>(rounds), seconds);
+}
+
+// Rounds of long seconds where they draw the variants drawn every other round, short ones
+// elsewhere: 12 12 8 12 8 12 ...
+std::vector<double> LongAndShort(int rounds, double longSeconds, double shortSeconds) {
+    std::vector<double> seconds;
+    for (int round = 0; round < rounds; ++round) {
+        seconds.push_back(DrawsEveryOtherRound(round) ? longSeconds : shortSeconds);
+    }
+    return seconds;
+}
+
 RunRecord Ended(const char* why, int rounds, double seconds) {
     RunRecord run;
     run.rounds = rounds;
@@ -69,65 +84,107 @@ TEST(DecideStop, EndsOnTwoRoundsInARowWithinTheFloorTheRoundsOrTheBudget) {
     const struct {
         const char* name;
         std::vector<Figure> figures;
-        int rounds;
-        double elapsed;
+        std::vector<double> rounds; // each timed round's seconds
         StopLimits limits;
         StopDecision before;
         StopReason reason;
         int wider;
     } table[] = {
-        {"all within after the floor, the round before too", Headlines(), 10, 100.0, limits,
+        {"all within after the floor, the round before too", Headlines(), Alike(10, 10.0), limits,
          Within(), StopReason::Sure, 0},
-        {"all within after the floor, the round before not", Headlines(), 10, 100.0, limits,
+        {"all within after the floor, the round before not", Headlines(), Alike(10, 10.0), limits,
          notBefore, StopReason::GoOn, 0},
-        {"all within before the floor", Headlines(), 9, 90.0, limits, Within(), StopReason::GoOn,
-         0},
-        {"exactly +-2% counts as within", Headlines(2.0), 12, 100.0, limits, Within(),
+        {"all within before the floor", Headlines(), Alike(9, 10.0), limits, Within(),
+         StopReason::GoOn, 0},
+        {"exactly +-2% counts as within", Headlines(2.0), Alike(12, 8.0), limits, Within(),
          StopReason::Sure, 0},
-        {"one wider", Headlines(2.1), 12, 100.0, limits, Within(), StopReason::GoOn, 1},
-        {"too few rounds for an interval", Headlines(1.0, false), 12, 100.0, limits, Within(),
+        {"one wider", Headlines(2.1), Alike(12, 8.0), limits, Within(), StopReason::GoOn, 1},
+        {"too few rounds for an interval", Headlines(1.0, false), Alike(12, 8.0), limits, Within(),
          StopReason::GoOn, 1},
-        {"figures that are no headline wide", Headlines(1.0, true, 30.0), 10, 100.0, limits,
+        {"figures that are no headline wide", Headlines(1.0, true, 30.0), Alike(10, 10.0), limits,
          Within(), StopReason::Sure, 0},
-        {"the next round would end past the budget", Headlines(2.1), 20, 320.0, limits, Within(),
-         StopReason::Budget, 1},
-        {"the next round ends just within the budget", Headlines(2.1), 32, 320.0, limits, Within(),
-         StopReason::GoOn, 1},
-        {"the budget ends before the floor", Headlines(), 3, 300.0, limits, Within(),
+        {"the next round would end past the budget", Headlines(2.1), Alike(20, 16.0), limits,
+         Within(), StopReason::Budget, 1},
+        {"the next round ends just within the budget", Headlines(2.1), Alike(32, 10.0), limits,
+         Within(), StopReason::GoOn, 1},
+        // 12 s rounds where they draw the variants drawn every other round, 8 s elsewhere:
+        // the rounds' mean pace would start a long round that ends past the budget, or stop
+        // before a short one that ends within it.
+        {"a long round next: 112 s so far, 124 s at its end",
+         Headlines(2.1),
+         LongAndShort(11, 12.0, 8.0),
+         {10, 100, 123.0},
+         Within(),
+         StopReason::Budget,
+         1},
+        {"a short round next: 104 s so far, 112 s at its end",
+         Headlines(2.1),
+         LongAndShort(10, 12.0, 8.0),
+         {10, 100, 113.0},
+         Within(),
+         StopReason::GoOn,
+         1},
+        {"the first short round next, paced by the long ones",
+         Headlines(2.1),
+         LongAndShort(2, 12.0, 8.0),
+         {10, 100, 35.0},
+         Within(),
+         StopReason::Budget,
+         1},
+        {"the budget ends before the floor", Headlines(), Alike(3, 100.0), limits, Within(),
          StopReason::Budget, 0},
-        {"the most rounds", Headlines(2.1), 100, 100.0, limits, Within(), StopReason::Rounds, 1},
+        {"the most rounds", Headlines(2.1), Alike(100, 1.0), limits, Within(), StopReason::Rounds,
+         1},
         {"one round at most",
          Headlines(2.1),
-         1,
-         1.0,
+         Alike(1, 1.0),
          {10, 1, 330.0},
          notBefore,
          StopReason::Rounds,
          1},
         {"fewer rounds at most than the floor, all within",
          Headlines(),
-         4,
-         4.0,
+         Alike(4, 1.0),
          {10, 5, 330.0},
          Within(),
          StopReason::GoOn,
          0},
         {"no headline figure is never sure",
          {Made("fps", "program", 1, 0.1)},
-         20,
-         20.0,
+         Alike(20, 1.0),
          limits,
          Within(),
          StopReason::GoOn,
          0},
     };
     for (const auto& row : table) {
-        const StopDecision decision =
-            DecideStop(row.figures, row.rounds, row.elapsed, row.limits, row.before);
+        const StopDecision decision = DecideStop(row.figures, row.rounds, row.limits, row.before);
         EXPECT_STREQ(ReasonName(decision.reason), ReasonName(row.reason)) << row.name;
         EXPECT_EQ(decision.wider, row.wider) << row.name;
         EXPECT_EQ(decision.headline, row.name[0] == 'n' ? 0 : 4) << row.name;
         EXPECT_EQ(decision.allWithin, row.wider == 0 && decision.headline > 0) << row.name;
+    }
+}
+
+TEST(RoundSecondsAhead, ThePaceOfTheRoundsSoFarOfTheSameKind) {
+    const std::vector<double> rounds = LongAndShort(11, 12.0, 9.0);
+    const struct {
+        std::vector<double> rounds;
+        int round;
+        double seconds;
+    } cases[] = {
+        {rounds, 11, 12.0},
+        {rounds, 12, 9.0},
+        {rounds, 40, 9.0},
+        {{14.0, 10.0, 6.0, 12.0}, 4, 6.0},
+        {{14.0, 10.0, 6.0, 12.0}, 5, 12.0},
+        // No short round yet: the long rounds' pace.
+        {{14.0, 10.0}, 2, 12.0},
+        {{}, 0, 0.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(RoundSecondsAhead(c.rounds, c.round), c.seconds)
+            << "round " << c.round << " after " << c.rounds.size() << " rounds";
     }
 }
 
@@ -195,7 +252,7 @@ TEST(DecideStop, KeepsTheCoverageOfElevenHeadlineFiguresOverAThousandSimulatedRu
                 made[f] = MakeFigure(f < 6 ? "kind_ratio" : "way_fps_ratio",
                                      "v" + std::to_string(f), 0, perRound[f], 4);
             }
-            decision = DecideStop(made, round, round, limits, decision);
+            decision = DecideStop(made, Alike(round, 1.0), limits, decision);
             rounds += decision.reason == StopReason::GoOn ? 0 : round;
         }
         for (const Figure& f : made) {

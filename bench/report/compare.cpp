@@ -573,7 +573,8 @@ std::vector<std::string> TallySentences(const Comparison& c) {
                                        [](const ComparedFigure& f) { return f.roundsAtZero; }));
     if (atZero > 0) {
         sentences.push_back(std::to_string(atZero) + (atZero == 1 ? " figure" : " figures") +
-                            " had rounds at 0 (below the clock's resolution), left out of " +
+                            " had rounds at 0 or below (a time of 0 is below the clock's "
+                            "resolution), left out of " +
                             (atZero == 1 ? "its" : "their") + " change.");
     }
     return sentences;

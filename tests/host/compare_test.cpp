@@ -563,11 +563,14 @@ TEST(TallySentences, SayOnceHowManyFiguresHadRoundsAtZero) {
     } table[] = {
         {clean, clean, clean, ""},
         {atZero, clean, clean,
-         "1 figure had rounds at 0 (below the clock's resolution), left out of its change."},
+         "1 figure had rounds at 0 or below (a time of 0 is below the clock's resolution), left "
+         "out of its change."},
         {atZero, belowZero, clean,
-         "1 figure had rounds at 0 (below the clock's resolution), left out of its change."},
+         "1 figure had rounds at 0 or below (a time of 0 is below the clock's resolution), left "
+         "out of its change."},
         {clean, belowZero, atZero,
-         "2 figures had rounds at 0 (below the clock's resolution), left out of their change."},
+         "2 figures had rounds at 0 or below (a time of 0 is below the clock's resolution), left "
+         "out of their change."},
     };
     for (const auto& row : table) {
         const std::vector<Figure> a = {MakeFigure("rows_ms", "reference", 0, row.rowsA, 4),

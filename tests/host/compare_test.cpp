@@ -2,7 +2,9 @@
 // verdict, one that did not gets "~", the page names both machines with every text escaped, and
 // the files that cannot be compared are refused with the file and the reason. On seeded
 // made-up runs: two runs of the same machine read no change, a change of the whole machine is
-// named as such, a way made faster is called so, and the false-discovery control holds.
+// named as such, a way made faster is called so, and the false-discovery control holds. On a
+// seeded model of pairs of runs at the figures' level, whose load moves every frame rate of a
+// round together: each family's share of false calls, and the tallies' sentences on chance.
 #include "bench/report/compare.h"
 
 #include <gtest/gtest.h>
@@ -433,7 +435,7 @@ TEST(CompareFigures, TwoRunsOfTheSameMachineReadNoChangeAndTheControlHolds) {
     EXPECT_EQ(headline, 200 * 13);
     EXPECT_GE(headlineSame, 0.93 * headline) << headlineSame << " of " << headline;
     EXPECT_GE(pairsWithinFivePercent, 180) << "of 200 pairs";
-    // What the tally promises: no call at all in about 19 of 20.
+    // What the tally promises: with both families together, no call at all in 9 or more of 10.
     EXPECT_GE(pairsCallingNone, 180) << "of 200 pairs";
 }
 

@@ -333,27 +333,22 @@ void ControlFalseDiscoveries(std::vector<ComparedFigure>* figures, double rate) 
     }
 }
 
-ChanceRange RatiosChangedByChance(int judged) {
+int MostRatiosChangedByChance(int judged) {
     constexpr double chance = 0.05;
-    const double n = static_cast<double>(std::max(judged, 0));
-    // P(X = k) for X ~ Binomial(judged, 5%), through logarithms so that no term underflows.
+    const int pairs = (std::max(judged, 0) + 1) / 2;
+    const double n = static_cast<double>(pairs);
+    // P(X = k) for X ~ Binomial(pairs, 5%), through logarithms so that no term underflows.
     const auto term = [&](int k) {
         const double kk = static_cast<double>(k);
         return std::exp(std::lgamma(n + 1.0) - std::lgamma(kk + 1.0) - std::lgamma(n - kk + 1.0) +
                         kk * std::log(chance) + (n - kk) * std::log(1.0 - chance));
     };
-    ChanceRange range;
     double atMost = term(0);
     int k = 0;
-    while (atMost < 0.05 && k < judged) {
+    while (atMost < 0.95 && k < pairs) {
         atMost += term(++k);
     }
-    range.low = k;
-    while (atMost < 0.95 && k < judged) {
-        atMost += term(++k);
-    }
-    range.high = k;
-    return range;
+    return std::min(2 * k, std::max(judged, 0));
 }
 
 std::vector<ComparedFigure> CompareFigures(const std::vector<Figure>& before,
@@ -529,15 +524,15 @@ std::vector<std::string> TallySentences(const Comparison& c) {
     std::string own95 = std::to_string(c.figures.size()) +
                         " figures in both runs: each at 95% on its own, " + counts(own) + ", " +
                         std::to_string(own.tooFew) + " with too few rounds to tell (?).";
-    // The ratios' verdicts are close to independent, so chance gives a binomial count; the
-    // absolute figures share every round's load, so chance calls them together or not at all.
+    // The ratios' verdicts depend on each other only in pairs, so chance gives a count of about
+    // a binomial's spread; the absolute figures share every round's load, so chance calls them
+    // together or not at all.
     std::vector<std::string> chance;
     if (ratiosJudged > 0) {
-        const ChanceRange range = RatiosChangedByChance(ratiosJudged);
-        chance.push_back("from " + std::to_string(range.low) + " to " + std::to_string(range.high) +
+        chance.push_back("from 0 to " + std::to_string(MostRatiosChangedByChance(ratiosJudged)) +
                          " of the " + std::to_string(ratiosJudged) +
-                         " judged ratios within each run would read changed by chance, in 9 "
-                         "comparisons of 10 or more");
+                         " judged ratios within each run would read changed by chance, in 19 "
+                         "comparisons of 20 or more");
     }
     if (absoluteJudged > 0) {
         chance.push_back("the " + std::to_string(absoluteJudged) +

@@ -76,14 +76,14 @@ std::vector<ComparedFigure> CompareFigures(const std::vector<Figure>& a,
 // over 1 + 1/2 + ... + 1/m (Benjamini-Yekutieli), which holds under any dependence.
 void ControlFalseDiscoveries(std::vector<ComparedFigure>* figures, double rate);
 
-// How many of the judged ratios within each run read changed at 95% by chance alone, with no
-// real change: from the 5th to the 95th percentile of Binomial(judged, 5%), both included, so
-// that the count lands in the range in 9 comparisons of 10 or more.
-struct ChanceRange {
-    int low = 0;
-    int high = 0;
-};
-ChanceRange RatiosChangedByChance(int judged);
+// The most of the judged ratios within each run that read changed at 95% by chance alone, with
+// no real change, in 19 comparisons of 20 or more: the count runs from 0 to this. The ratios come
+// in pairs that share rounds (a pooled ratio and its edges', the worst edge and that edge, a
+// kind over plain and over its reference share the program's blocks), so the count spreads like
+// twice a binomial count of half as many: twice the 95th percentile of Binomial(judged / 2
+// rounded up, 5%). At 8 rounds the 95% verdicts are cautious, and the count often falls below a
+// binomial's 5th percentile, so the range starts at 0.
+int MostRatiosChangedByChance(int judged);
 
 // The rule for a change of the whole machine (see MachineChange) applied to the figures.
 MachineChange FindMachineChange(const std::vector<ComparedFigure>& figures);

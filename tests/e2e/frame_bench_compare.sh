@@ -57,7 +57,7 @@ grep -qE '^program prog/ref copy +' <<<"$headline" && echo "ok: the headline giv
     fail "no headline row for the copy ratio: $headline"
 [[ "$(flat)" == *"The change is B over A: the typical ratio of a round of B to a round of A, over all pairs of rounds"* ]] &&
     echo "ok: the console says what the change is" || fail "no sentence on the change: $(cat "$work/out")"
-[[ "$(flat)" =~ [0-9]+' figures in both runs: each at 95% on its own, '[0-9]+' faster in B, '.*'With no real change, from '[0-9]+' to '[0-9]+' of the '[0-9]+' judged ratios within each run would read changed by chance, in 9 comparisons of 10 or more; the '[0-9]+' judged frame rates and times move together with the machine'"'"'s load, so by chance anywhere from none to most of them can read changed at once.' ]] &&
+[[ "$(flat)" =~ [0-9]+' figures in both runs: each at 95% on its own, '[0-9]+' faster in B, '.*'With no real change, from 0 to '[0-9]+' of the '[0-9]+' judged ratios within each run would read changed by chance, in 19 comparisons of 20 or more; the '[0-9]+' judged frame rates and times move together with the machine'"'"'s load, so by chance anywhere from none to most of them can read changed at once.' ]] &&
     echo "ok: the tally with what chance alone gives the ratios and the frame rates" || fail "no tally: $(cat "$work/out")"
 [[ "$(flat)" =~ 'Controlled for false discoveries in two families, the '[0-9]+' judged ratios within each run (Benjamini-Hochberg at 5%) and the '[0-9]+' judged frame rates and times (Benjamini-Yekutieli at 5%' ]] &&
     echo "ok: the tally controlled for false discoveries" || fail "no controlled tally: $(cat "$work/out")"

@@ -735,13 +735,49 @@ TEST_P(ModelledPairs, WithNoChangeTheRatiosReadChangedByChanceLandInTheRangeTheT
            "pairs; a call among the ratios in %d, among the frame rates and times in %d, none in "
            "%d\n",
            rounds, each[0].low, each[0].high, inRange, pairs, anyCall[0], anyCall[1], none);
-    EXPECT_GE(inRange, 0.9 * pairs) << "the tally's range of ratios changed by chance";
+    EXPECT_GE(inRange, 0.95 * pairs) << "the tally's range of ratios changed by chance";
     // What the tally says: each family calls none in about 19 comparisons of 20, and the two
     // together none in 9 or more of 10.
     for (int family = 0; family < 2; ++family) {
         EXPECT_LE(anyCall[family], 0.06 * pairs) << familyNames[family] << " called changes";
     }
     EXPECT_GE(none, 0.9 * pairs) << "pairs in which neither family called a change";
+}
+
+TEST(CompareFigures, TheRatiosChanceRangeHoldsOnRunsDrawnAsTheBenchmarkDrawsThem) {
+    // The made-up runs go through RoundFigures, so their 139 ratios share rounds as a real run's
+    // do (pooled and per edge, the worst edge and that edge, kind over plain and over the
+    // reference); at 8 rounds the ratios' own verdicts are cautious, at 30 the shared rounds
+    // spread the count.
+    for (const int rounds : {8, 30}) {
+        const int pairs = rounds == 8 ? 300 : 150;
+        struct Pair {
+            int most = -1, changed = 0;
+        };
+        const std::vector<Pair> each = EachPair<Pair>(pairs, [&](int pair) {
+            const unsigned seed = 3000000u * static_cast<unsigned>(rounds) + 2u * pair;
+            const Comparison c = Compared(MadeUp({seed, rounds}), MadeUp({seed + 1, rounds}));
+            Pair p;
+            for (const ComparedFigure& f : c.figures) {
+                p.changed += IsRatio(f.measure) && Changed(f.verdict);
+            }
+            const std::string tally = TallySentences(c)[0];
+            const size_t from = tally.find("With no real change, from 0 to ");
+            if (from != std::string::npos) {
+                sscanf(tally.c_str() + from, "With no real change, from 0 to %d", &p.most);
+            }
+            return p;
+        });
+        int inRange = 0;
+        for (const Pair& p : each) {
+            inRange += p.changed <= p.most;
+        }
+        printf("%d rounds, no change, made-up runs: the ratios' count within the tally's 0 to %d "
+               "in %d of %d pairs\n",
+               rounds, each[0].most, inRange, pairs);
+        EXPECT_GE(inRange, 0.95 * pairs)
+            << "the tally's range of ratios changed by chance at " << rounds << " rounds";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rounds, ModelledPairs, ::testing::Values(8, 30),

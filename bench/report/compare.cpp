@@ -299,29 +299,60 @@ std::string ValueText(const Interval& value) {
 }
 
 void ControlFalseDiscoveries(std::vector<ComparedFigure>* figures, double rate) {
-    std::vector<size_t> judged;
+    std::vector<size_t> families[2]; // the ratios, then the frame rates and times
     for (size_t i = 0; i < figures->size(); ++i) {
         ComparedFigure& f = (*figures)[i];
         f.controlled = f.verdict == Verdict::TooFew ? Verdict::TooFew : Verdict::Same;
         if (f.verdict != Verdict::TooFew) {
-            judged.push_back(i);
+            families[IsRatio(f.measure) ? 0 : 1].push_back(i);
         }
     }
-    std::sort(judged.begin(), judged.end(),
-              [&](size_t x, size_t y) { return (*figures)[x].p < (*figures)[y].p; });
-    const double m = static_cast<double>(judged.size());
-    size_t calls = 0;
-    for (size_t k = 1; k <= judged.size(); ++k) {
-        if ((*figures)[judged[k - 1]].p <= rate * static_cast<double>(k) / m) {
-            calls = k;
+    for (int family = 0; family < 2; ++family) {
+        std::vector<size_t>& judged = families[family];
+        std::sort(judged.begin(), judged.end(),
+                  [&](size_t x, size_t y) { return (*figures)[x].p < (*figures)[y].p; });
+        // The load moves every absolute figure of a round together, a dependence under which
+        // the plain rate does not hold; the harmonic sum makes it hold under any.
+        double familyRate = rate;
+        if (family == 1) {
+            double harmonic = 0.0;
+            for (size_t k = 1; k <= judged.size(); ++k) {
+                harmonic += 1.0 / static_cast<double>(k);
+            }
+            familyRate = rate / std::max(1.0, harmonic);
+        }
+        const double m = static_cast<double>(judged.size());
+        size_t calls = 0;
+        for (size_t k = 1; k <= judged.size(); ++k) {
+            if ((*figures)[judged[k - 1]].p <= familyRate * static_cast<double>(k) / m) {
+                calls = k;
+            }
+        }
+        for (size_t k = 0; k < calls; ++k) {
+            // A call keeps the direction of the figure's own interval; one whose interval still
+            // holds 1 is not called.
+            ComparedFigure& f = (*figures)[judged[k]];
+            f.controlled = f.verdict;
         }
     }
-    for (size_t k = 0; k < calls; ++k) {
-        // A call keeps the direction of the figure's own interval; one whose interval still
-        // holds 1 is not called.
-        ComparedFigure& f = (*figures)[judged[k]];
-        f.controlled = f.verdict;
+}
+
+int MostRatiosChangedByChance(int judged) {
+    constexpr double chance = 0.05;
+    const int pairs = (std::max(judged, 0) + 1) / 2;
+    const double n = static_cast<double>(pairs);
+    // P(X = k) for X ~ Binomial(pairs, 5%), through logarithms so that no term underflows.
+    const auto term = [&](int k) {
+        const double kk = static_cast<double>(k);
+        return std::exp(std::lgamma(n + 1.0) - std::lgamma(kk + 1.0) - std::lgamma(n - kk + 1.0) +
+                        kk * std::log(chance) + (n - kk) * std::log(1.0 - chance));
+    };
+    double atMost = term(0);
+    int k = 0;
+    while (atMost < 0.95 && k < pairs) {
+        atMost += term(++k);
     }
+    return std::min(2 * k, std::max(judged, 0));
 }
 
 std::vector<ComparedFigure> CompareFigures(const std::vector<Figure>& before,
@@ -341,6 +372,9 @@ std::vector<ComparedFigure> CompareFigures(const std::vector<Figure>& before,
         f.change = ChangeBetweenRuns(a.rounds, b->rounds);
         f.verdict = Judge(f.change);
         f.p = f.verdict == Verdict::TooFew ? 1.0 : ChangePValue(a.rounds, b->rounds);
+        const auto atZero = [](double value) { return value <= 0.0; };
+        f.roundsAtZero = std::any_of(a.rounds.begin(), a.rounds.end(), atZero) ||
+                         std::any_of(b->rounds.begin(), b->rounds.end(), atZero);
         figures.push_back(f);
     }
     ControlFalseDiscoveries(&figures, 0.05);
@@ -352,14 +386,15 @@ MachineChange FindMachineChange(const std::vector<ComparedFigure>& figures) {
     std::vector<double> factors;
     int faster = 0;
     int slower = 0;
-    std::vector<ComparedFigure> ratios;
     for (const ComparedFigure& f : figures) {
         if (f.verdict == Verdict::TooFew || f.change.median <= 0.0) {
             continue;
         }
         const int sense = SpeedSense(f.measure);
         if (IsRatio(f.measure)) {
-            ratios.push_back(f);
+            // Their own family, so a change of every absolute figure does not touch their calls.
+            ++m.ratios;
+            m.ratiosChanged += f.controlled == Verdict::Higher || f.controlled == Verdict::Lower;
             continue;
         }
         if (sense == 0) {
@@ -375,13 +410,6 @@ MachineChange FindMachineChange(const std::vector<ComparedFigure>& figures) {
     m.factor = factors.empty() ? 1.0 : MedianInterval(factors).median;
     m.moved = m.factor >= 1.0 ? faster : slower;
     m.named = m.absolute >= 6 && 3 * m.moved >= 2 * m.absolute;
-    // The ratios as a family of their own, so that a change of every absolute figure does not
-    // loosen their false-discovery control.
-    ControlFalseDiscoveries(&ratios, 0.05);
-    m.ratios = static_cast<int>(ratios.size());
-    for (const ComparedFigure& f : ratios) {
-        m.ratiosChanged += f.controlled == Verdict::Higher || f.controlled == Verdict::Lower;
-    }
     return m;
 }
 
@@ -479,9 +507,15 @@ std::vector<std::string> OpeningSentences(const Comparison& c) {
 
 std::vector<std::string> TallySentences(const Comparison& c) {
     const auto all = [](const ComparedFigure&) { return true; };
+    const auto ratio = [](const ComparedFigure& f) { return IsRatio(f.measure); };
     const Tally own = Count(c, all, VerdictWord);
     const Tally controlled = Count(c, all, ControlledWord);
+    const Tally ratios = Count(c, ratio, VerdictWord);
     const int judged = static_cast<int>(c.figures.size()) - own.tooFew;
+    const int ratioCount =
+        ratios.faster + ratios.slower + ratios.higher + ratios.lower + ratios.same + ratios.tooFew;
+    const int ratiosJudged = ratioCount - ratios.tooFew;
+    const int absoluteJudged = judged - ratiosJudged;
     const auto counts = [](const Tally& t) {
         std::string text =
             std::to_string(t.faster) + " faster in B, " + std::to_string(t.slower) + " slower, ";
@@ -491,21 +525,40 @@ std::vector<std::string> TallySentences(const Comparison& c) {
         return text + std::to_string(t.same) + " no change beyond the noise (~)";
     };
     std::vector<std::string> sentences;
+    std::string own95 = std::to_string(c.figures.size()) +
+                        " figures in both runs: each at 95% on its own, " + counts(own) + ", " +
+                        std::to_string(own.tooFew) + " with too few rounds to tell (?).";
+    // The ratios' verdicts depend on each other only in pairs, so chance gives a count of about
+    // a binomial's spread; the absolute figures share every round's load, so chance calls them
+    // together or not at all.
+    std::vector<std::string> chance;
+    if (ratiosJudged > 0) {
+        chance.push_back("from 0 to " + std::to_string(MostRatiosChangedByChance(ratiosJudged)) +
+                         " of the " + std::to_string(ratiosJudged) +
+                         " judged ratios within each run would read changed by chance, in 19 "
+                         "comparisons of 20 or more");
+    }
+    if (absoluteJudged > 0) {
+        chance.push_back("the " + std::to_string(absoluteJudged) +
+                         " judged frame rates and times move together with the machine's load, "
+                         "so by chance anywhere from none to most of them can read changed at "
+                         "once");
+    }
+    if (!chance.empty()) {
+        own95 += " With no real change, " + chance[0] +
+                 (chance.size() > 1 ? "; " + chance[1] : "") + ".";
+    }
+    sentences.push_back(own95);
     sentences.push_back(
-        std::to_string(c.figures.size()) + " figures in both runs: each at 95% on its own, " +
-        counts(own) + ", " + std::to_string(own.tooFew) +
-        " with too few rounds to tell (?). With no real change, about " +
-        Fixed(0.05 * judged, judged >= 200 ? 0 : 1) + " of the " + std::to_string(judged) +
-        " judged would read changed by chance (5%), about as many up as down.");
-    sentences.push_back(
-        "Controlled for false discoveries over all " + std::to_string(judged) +
-        " (Benjamini-Hochberg at 5%, which holds the false ones to 5% of the calls or fewer): " +
+        "Controlled for false discoveries in two families, the " + std::to_string(ratiosJudged) +
+        " judged ratios within each run (Benjamini-Hochberg at 5%) and the " +
+        std::to_string(absoluteJudged) +
+        " judged frame rates and times (Benjamini-Yekutieli at 5%, which allows for the load "
+        "moving them together): " +
         counts(controlled) +
-        ". With no real change at all, it calls none in about 19 comparisons of 20.");
-    const Tally ratios = Count(
-        c, [](const ComparedFigure& f) { return IsRatio(f.measure); }, VerdictWord);
-    const int ratioCount =
-        ratios.faster + ratios.slower + ratios.higher + ratios.lower + ratios.same + ratios.tooFew;
+        ". Each family keeps its false calls to 5% of its calls or fewer on average; with no "
+        "real change at all, each calls none in about 19 comparisons of 20, and the two "
+        "together none in 9 or more of 10.");
     if (ratioCount > 0) {
         sentences.push_back(
             "Of the " + std::to_string(ratioCount) + (ratioCount == 1 ? " ratio" : " ratios") +
@@ -513,6 +566,15 @@ std::vector<std::string> TallySentences(const Comparison& c) {
             " no change (~), " + std::to_string(ratios.faster + ratios.higher) +
             " faster or higher, " + std::to_string(ratios.slower + ratios.lower) +
             " slower or lower, " + std::to_string(ratios.tooFew) + " too few rounds (?).");
+    }
+    const int atZero =
+        static_cast<int>(std::count_if(c.figures.begin(), c.figures.end(),
+                                       [](const ComparedFigure& f) { return f.roundsAtZero; }));
+    if (atZero > 0) {
+        sentences.push_back(std::to_string(atZero) + (atZero == 1 ? " figure" : " figures") +
+                            " had rounds at 0 or below (a time of 0 is below the clock's "
+                            "resolution), left out of " +
+                            (atZero == 1 ? "its" : "their") + " change.");
     }
     return sentences;
 }

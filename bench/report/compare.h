@@ -2,7 +2,8 @@
 // figure both CSVs hold with its rounds, both values with their intervals, the change from A to
 // B with its interval, and a verdict only where that interval excludes no change. The headline
 // figures, the ratios within each run in which the machine's load cancels, keep their own 95%
-// verdicts; every other figure's verdict is controlled for false discoveries over all of them. A
+// verdicts; every figure's verdict is also controlled for false discoveries in one of two
+// families: the ratios, and the frame rates and times that the machine's load moves together. A
 // table for the console and a page of its own.
 #pragma once
 
@@ -21,9 +22,10 @@ struct ComparedFigure {
     Interval change;                   // B over A
     Verdict verdict = Verdict::TooFew; // at 95%, the figure on its own
     double p = 1.0;                    // of the U test behind the change's interval
-    // The verdict once false discoveries are controlled over every figure (Benjamini-Hochberg
-    // at 5%): Same where the figure's p-value is not among the calls.
+    // The verdict once false discoveries are controlled in the figure's family (see
+    // ControlFalseDiscoveries): Same where the figure's p-value is not among the calls.
     Verdict controlled = Verdict::TooFew;
+    bool roundsAtZero = false; // either run has rounds of 0 or below, left out of the change
 };
 
 struct RunFile {
@@ -39,7 +41,7 @@ struct MachineChange {
     double factor = 1.0;   // B's rates over A's, the median over the absolute figures
     int moved = 0;         // absolute figures called faster (factor above 1) or slower
     int absolute = 0;      // absolute figures judged
-    int ratiosChanged = 0; // within-run ratios changed, false discoveries controlled
+    int ratiosChanged = 0; // within-run ratios called changed in their own family
     int ratios = 0;        // within-run ratios judged
 };
 
@@ -64,14 +66,26 @@ bool IsRatio(const std::string& measure);
 bool RiseIsSlower(const std::string& measure);
 
 // The figures both runs measured in rounds, each with its change, verdict and p-value, and the
-// verdicts controlled for false discoveries over all of them.
+// verdicts controlled for false discoveries in their families.
 std::vector<ComparedFigure> CompareFigures(const std::vector<Figure>& a,
                                            const std::vector<Figure>& b);
 
-// Benjamini-Hochberg at the rate over the p-values of the figures that have a verdict: for the
-// largest k whose k-th smallest p-value is at most rate k / m, the k smallest are called; each
-// call keeps its direction, every other judged figure reads Same.
+// The false-discovery control, in two families of the figures that have a verdict, each of m
+// judged: for the largest k whose k-th smallest p-value is at most rate k / m, the k smallest
+// are called; each call keeps its direction, every other judged figure reads Same. The ratios
+// within each run, whose load cancels, are one family at the rate itself (Benjamini-Hochberg);
+// the frame rates and times, which every round's load moves together, are the other at the rate
+// over 1 + 1/2 + ... + 1/m (Benjamini-Yekutieli), which holds under any dependence.
 void ControlFalseDiscoveries(std::vector<ComparedFigure>* figures, double rate);
+
+// The most of the judged ratios within each run that read changed at 95% by chance alone, with
+// no real change, in 19 comparisons of 20 or more: the count runs from 0 to this. The ratios come
+// in pairs that share rounds (a pooled ratio and its edges', the worst edge and that edge, a
+// kind over plain and over its reference share the program's blocks), so the count spreads like
+// twice a binomial count of half as many: twice the 95th percentile of Binomial(judged / 2
+// rounded up, 5%). At 8 rounds the 95% verdicts are cautious, and the count often falls below a
+// binomial's 5th percentile, so the range starts at 0.
+int MostRatiosChangedByChance(int judged);
 
 // The rule for a change of the whole machine (see MachineChange) applied to the figures.
 MachineChange FindMachineChange(const std::vector<ComparedFigure>& figures);
@@ -92,8 +106,8 @@ const char* ControlledWord(const ComparedFigure& figure);
 // rounds, which headline figures the files lack, a change of the whole machine, and what the
 // change column is. Empty sentences are left out.
 std::vector<std::string> OpeningSentences(const Comparison& comparison);
-// The tallies: the 95% verdicts with how many false ones no real change would give, the
-// controlled verdicts, and the ratios within each run on their own.
+// The tallies: the 95% verdicts with what chance alone gives in each family, the controlled
+// verdicts, the ratios within each run on their own, and how many figures had rounds at 0.
 std::vector<std::string> TallySentences(const Comparison& comparison);
 
 // "1.002 [0.981-1.020]", or "1.002" where there is no interval: the change as the console and

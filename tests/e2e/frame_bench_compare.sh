@@ -57,10 +57,22 @@ grep -qE '^program prog/ref copy +' <<<"$headline" && echo "ok: the headline giv
     fail "no headline row for the copy ratio: $headline"
 [[ "$(flat)" == *"The change is B over A: the typical ratio of a round of B to a round of A, over all pairs of rounds"* ]] &&
     echo "ok: the console says what the change is" || fail "no sentence on the change: $(cat "$work/out")"
-[[ "$(flat)" =~ [0-9]+' figures in both runs: each at 95% on its own, '[0-9]+' faster in B, '.*'With no real change, about '[0-9.]+' of the '[0-9]+' judged would read changed by chance' ]] &&
-    echo "ok: the tally with the false changes chance alone would give" || fail "no tally: $(cat "$work/out")"
-[[ "$(flat)" =~ 'Controlled for false discoveries over all '[0-9]+' (Benjamini-Hochberg at 5%' ]] &&
+[[ "$(flat)" =~ [0-9]+' figures in both runs: each at 95% on its own, '[0-9]+' faster in B, '.*'With no real change, from 0 to '[0-9]+' of the '[0-9]+' judged ratios within each run would read changed by chance, in 19 comparisons of 20 or more; the '[0-9]+' judged frame rates and times move together with the machine'"'"'s load, so by chance anywhere from none to most of them can read changed at once.' ]] &&
+    echo "ok: the tally with what chance alone gives the ratios and the frame rates" || fail "no tally: $(cat "$work/out")"
+[[ "$(flat)" =~ 'Controlled for false discoveries in two families, the '[0-9]+' judged ratios within each run (Benjamini-Hochberg at 5%) and the '[0-9]+' judged frame rates and times (Benjamini-Yekutieli at 5%' ]] &&
     echo "ok: the tally controlled for false discoveries" || fail "no controlled tally: $(cat "$work/out")"
+# Rounds at 0 or below said once, counting the figures where either run has them; none said
+# where neither has.
+zero_figures=$(awk -F, 'FNR > 2 && $4 ~ /^[0-9]+$/ && $6 != "" && $6 + 0 <= 0 { print $1 "," $2 "," $3 }' \
+    "$run/six-a.csv" "$run/six-b.csv" | sort -u | wc -l)
+if [ "$zero_figures" -gt 0 ]; then
+    [[ "$(flat)" =~ ' '$zero_figures' figure's?' had rounds at 0 or below (a time of 0 is below the clock'"'"'s resolution), left out of' ]] &&
+        echo "ok: the rounds at 0 are said, in the $zero_figures figures that have them" ||
+        fail "no word of the rounds at 0 in $zero_figures figures: $(cat "$work/out")"
+else
+    [[ "$(flat)" != *"had rounds at 0"* ]] && echo "ok: no rounds at 0, none said" ||
+        fail "rounds at 0 said where the CSVs have none: $(cat "$work/out")"
+fi
 # Until the runs hold them, the headline figures that the files lack are named.
 if grep -q '^again_ratio,reference-again,,' "$run/six-a.csv"; then
     [[ "$(flat)" != *"headline figures: "* ]] && echo "ok: no headline figure said to be missing" ||
@@ -91,7 +103,8 @@ bench_run --compare frame_bench-quick.csv six-b.csv
 expect_eq "$(cat "$work/code")" 0 "exit code of --compare with a --quick run"
 [[ "$(flat)" == *"A has 1 round, too few to judge a change: an interval of the change needs 6 rounds or more in each run, so every figure reads ? and none has a verdict."* ]] &&
     echo "ok: the run with too few rounds is named up front" || fail "no word of too few rounds: $(cat "$work/out")"
-rows=$(sed -n '/^figure /,$p' "$work/out" | grep -E '^[a-z-]+ [a-z/ ]+ +[0-9.]+ ')
+# A table row: its label, A's value and its +-% (or ?), as no tally's wrapped line reads.
+rows=$(sed -n '/^figure /,$p' "$work/out" | grep -E '^[a-z-]+ [a-z/ ]+ +[0-9.]+ +([0-9]+|\?) ')
 [ -n "$rows" ] && ! grep -vE ' [0-9.]+ \?$' <<<"$rows" >/dev/null &&
     echo "ok: every figure shown reads ?, with no interval of its change" ||
     fail "a figure with a verdict or an interval: $rows"

@@ -2,7 +2,9 @@
 // verdict, one that did not gets "~", the page names both machines with every text escaped, and
 // the files that cannot be compared are refused with the file and the reason. On seeded
 // made-up runs: two runs of the same machine read no change, a change of the whole machine is
-// named as such, a way made faster is called so, and the false-discovery control holds. The
+// named as such, a way made faster is called so, and the false-discovery control holds. On a
+// seeded model of pairs of runs at the figures' level, whose load moves every frame rate of a
+// round together: each family's share of false calls, and the tallies' sentences on chance. The
 // page's chart of the headline changes holds every interval whole, marks 1 among round ticks and
 // draws every figure with its faster side right.
 #include "bench/report/compare.h"
@@ -15,8 +17,10 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "bench/report/svg_plot.h"
 #include "tests/fixtures/scratch_folder.h"
 
 namespace {
@@ -130,6 +134,139 @@ std::vector<Figure> MadeUp(const MadeUpRun& run) {
     input.again = static_cast<int>(againIndex);
     std::vector<Figure> figures = RoundFigures(input);
     return figures;
+}
+
+// A run in small at the figures' level, with the real run's structure: at each of 10 edges the
+// frame rates of three kinds' program and reference and of two ways of copying, the kinds'
+// program/reference ratios and the ways' ratios to the plain reference, and over the edges each
+// kind's frame rates and ratio and each way's ratio, pooled round by round from the same rounds
+// as the per-edge figures. Every round's load is one factor for all the frame rates of that
+// round, swinging 10-25% from round to round, part of it carried into the next round (other
+// programs' load changes within seconds, about a round's time); a ratio's blocks are drawn one
+// after the other, so the load cancels in it and leaves per-round noise of its own, 2-6%. 141
+// figures, 55 of them ratios, against the real run's 570 and 150.
+struct ModelRun {
+    unsigned seed = 1;
+    int rounds = 8;
+    double unlitRate = 1.0; // the unlit program's frame rates, at every edge
+};
+
+const char* const modelKinds[] = {"plain", "wireframe", "unlit"};
+const char* const modelWays[] = {"subimage", "blit"};
+
+// A figure with its rounds alone: the comparison judges it from them, and a run's own interval
+// is only shown.
+Figure Rounds(const std::string& measure, const std::string& variant, int edge,
+              const std::vector<double>& rounds) {
+    Figure f;
+    f.measure = measure;
+    f.variant = variant;
+    f.edge = edge;
+    f.rounds = rounds;
+    return f;
+}
+
+std::vector<Figure> ModelledRun(const ModelRun& run) {
+    std::mt19937 random(run.seed);
+    std::normal_distribution<double> normal(0.0, 1.0);
+    const double swing = std::uniform_real_distribution<double>(0.10, 0.25)(random);
+    constexpr int edges = 10;
+    const double kindNoise[] = {0.02, 0.04, 0.06};
+    const double kindRatio[] = {0.97, 0.92, 0.95};
+    const double wayNoise[] = {0.03, 0.05};
+    const double wayRatio[] = {0.9, 1.1};
+    // [edge][round] for each series.
+    using Series = std::vector<std::vector<double>>;
+    const Series empty(edges, std::vector<double>());
+    Series program[3], reference[3], ratio[3], way[2], wayOver[2];
+    for (int k = 0; k < 3; ++k) {
+        program[k] = reference[k] = ratio[k] = empty;
+    }
+    for (int w = 0; w < 2; ++w) {
+        way[w] = wayOver[w] = empty;
+    }
+    double logLoad = 0.0;
+    for (int r = 0; r < run.rounds; ++r) {
+        // Of the last round's load on the log scale, 0.3 carries over into this one; the swing
+        // stays the same.
+        constexpr double carry = 0.3;
+        logLoad = r == 0
+                      ? swing * normal(random)
+                      : carry * logLoad + std::sqrt(1.0 - carry * carry) * swing * normal(random);
+        const double load = std::exp(logLoad);
+        for (int e = 0; e < edges; ++e) {
+            const double edgeFps = 500.0 / (1.0 + 0.1 * e);
+            for (int k = 0; k < 3; ++k) {
+                const double ref =
+                    edgeFps * (1.0 - 0.1 * k) / load * std::exp(0.015 * normal(random));
+                const double rate = k == 2 ? run.unlitRate : 1.0;
+                const double prog =
+                    ref * kindRatio[k] * rate * std::exp(kindNoise[k] * normal(random));
+                reference[k][e].push_back(ref);
+                program[k][e].push_back(prog);
+                ratio[k][e].push_back(prog / ref);
+            }
+            for (int w = 0; w < 2; ++w) {
+                const double fps =
+                    reference[0][e].back() * wayRatio[w] * std::exp(wayNoise[w] * normal(random));
+                way[w][e].push_back(fps);
+                wayOver[w][e].push_back(fps / reference[0][e].back());
+            }
+        }
+    }
+    std::vector<Figure> figures;
+    const auto add = [&](const std::string& measure, const std::string& variant,
+                         const Series& series, bool pooled) {
+        for (int e = 0; e < edges; ++e) {
+            figures.push_back(Rounds(measure, variant, 64 << e, series[e]));
+        }
+        if (pooled) {
+            // Over the edges, round by round, as the benchmark pools them.
+            std::vector<double> over;
+            for (int r = 0; r < run.rounds; ++r) {
+                std::vector<double> atEdges;
+                for (int e = 0; e < edges; ++e) {
+                    atEdges.push_back(series[e][r]);
+                }
+                over.push_back(MedianOf(atEdges));
+            }
+            const std::string overMeasure = measure == "fps_ratio" ? "kind_ratio" : measure;
+            figures.push_back(Rounds(overMeasure, variant, 0, over));
+        }
+    };
+    for (int k = 0; k < 3; ++k) {
+        const std::string suffix = k == 0 ? "" : std::string("-") + modelKinds[k];
+        add("fps", "program" + suffix, program[k], false);
+        add("fps", "reference" + suffix, reference[k], false);
+        add("fps_ratio", "program" + suffix, ratio[k], false);
+    }
+    for (int w = 0; w < 2; ++w) {
+        add("fps", modelWays[w], way[w], false);
+        add("way_fps_ratio", modelWays[w], wayOver[w], true);
+    }
+    // The kinds over the edges, named by the kind as the benchmark names them.
+    for (int k = 0; k < 3; ++k) {
+        const Series* series[] = {&program[k], &reference[k], &ratio[k]};
+        const char* measures[] = {"kind_program_fps", "kind_reference_fps", "kind_ratio"};
+        for (int s = 0; s < 3; ++s) {
+            std::vector<double> over;
+            for (int r = 0; r < run.rounds; ++r) {
+                std::vector<double> atEdges;
+                for (int e = 0; e < edges; ++e) {
+                    atEdges.push_back((*series[s])[e][r]);
+                }
+                over.push_back(MedianOf(atEdges));
+            }
+            figures.push_back(Rounds(measures[s], modelKinds[k], 0, over));
+        }
+    }
+    return figures;
+}
+
+// Whether the modelled change moves the figure: the unlit program's frame rates and ratios.
+bool MovedByTheUnlitChange(const ComparedFigure& f) {
+    return f.variant == "program-unlit" ||
+           (f.variant == "unlit" && f.measure != "kind_reference_fps");
 }
 
 Comparison Compared(const std::vector<Figure>& a, const std::vector<Figure>& b) {
@@ -352,7 +489,7 @@ TEST(CompareFigures, TwoRunsOfTheSameMachineReadNoChangeAndTheControlHolds) {
     EXPECT_EQ(headline, 200 * 13);
     EXPECT_GE(headlineSame, 0.93 * headline) << headlineSame << " of " << headline;
     EXPECT_GE(pairsWithinFivePercent, 180) << "of 200 pairs";
-    // What the tally promises: no call at all in about 19 of 20.
+    // What the tally promises: with both families together, no call at all in 9 or more of 10.
     EXPECT_GE(pairsCallingNone, 180) << "of 200 pairs";
 }
 
@@ -505,14 +642,14 @@ TEST(ComparisonPage, TheHeadlineChartHoldsEveryIntervalAroundATickAt1WithRightFa
 }
 
 TEST(ControlFalseDiscoveries, CallsTheSmallestPValuesUpToTheLargestUnderItsLine) {
-    // Nine judged (the last has too few rounds) at 5%: the lines are 0.0056 k. The fourth
+    // Nine judged ratios (the last has too few rounds) at 5%: the lines are 0.0056 k. The fourth
     // smallest, 0.019, is under its line of 0.0222 and no larger one is under its own, so the
     // four smallest are called; 0.03 and 0.04, each under 0.05 on its own, are not.
     const double ps[] = {0.001, 0.2, 0.016, 0.009, 0.9, 0.019, 0.03, 0.5, 0.04, 0.6};
     std::vector<ComparedFigure> figures;
     for (const double p : ps) {
         ComparedFigure f;
-        f.measure = "fps";
+        f.measure = "kind_ratio";
         f.p = p;
         f.verdict = p < 0.05 ? Verdict::Lower : Verdict::Same;
         figures.push_back(f);
@@ -524,6 +661,75 @@ TEST(ControlFalseDiscoveries, CallsTheSmallestPValuesUpToTheLargestUnderItsLine)
         EXPECT_EQ(Changed(figures[i].controlled), called[i]) << "p " << ps[i];
     }
     EXPECT_EQ(figures.back().controlled, Verdict::TooFew);
+}
+
+TEST(ControlFalseDiscoveries, JudgesTheFrameRatesAndTimesApartAndAllowingForAnyDependence) {
+    // The same five p-values as ratios and as frame rates, in one list. The ratios, a family of
+    // five at 5% (lines 0.01 k), call the four up to 0.035. The frame rates, five at 5% over
+    // 1 + 1/2 + 1/3 + 1/4 + 1/5 = 2.2833 (lines 0.00438 k), call 0.004 alone: 0.009 is over
+    // 0.00876, 0.014 over 0.01314, 0.035 over 0.01752. One family of ten would call eight.
+    const double ps[] = {0.004, 0.009, 0.014, 0.035, 0.7};
+    const struct {
+        const char* measure;
+        bool called[5];
+    } families[] = {{"kind_ratio", {true, true, true, true, false}},
+                    {"fps", {true, false, false, false, false}}};
+    std::vector<ComparedFigure> figures;
+    for (const auto& family : families) {
+        for (const double p : ps) {
+            ComparedFigure f;
+            f.measure = family.measure;
+            f.p = p;
+            f.verdict = p < 0.05 ? Verdict::Higher : Verdict::Same;
+            figures.push_back(f);
+        }
+    }
+    ControlFalseDiscoveries(&figures, 0.05);
+    for (size_t i = 0; i < figures.size(); ++i) {
+        EXPECT_EQ(Changed(figures[i].controlled), families[i / 5].called[i % 5])
+            << figures[i].measure << " p " << figures[i].p;
+    }
+}
+
+TEST(TallySentences, SayOnceHowManyFiguresHadRoundsAtZero) {
+    const std::vector<double> clean = Around(0.5);
+    std::vector<double> atZero = clean;
+    atZero[3] = 0.0;
+    std::vector<double> belowZero = clean;
+    belowZero[0] = -0.0001;
+    const struct {
+        std::vector<double> rowsA, rowsB, copyA;
+        const char* sentence; // or empty for none
+    } table[] = {
+        {clean, clean, clean, ""},
+        {atZero, clean, clean,
+         "1 figure had rounds at 0 or below (a time of 0 is below the clock's resolution), left "
+         "out of its change."},
+        {atZero, belowZero, clean,
+         "1 figure had rounds at 0 or below (a time of 0 is below the clock's resolution), left "
+         "out of its change."},
+        {clean, belowZero, atZero,
+         "2 figures had rounds at 0 or below (a time of 0 is below the clock's resolution), left "
+         "out of their change."},
+    };
+    for (const auto& row : table) {
+        const std::vector<Figure> a = {MakeFigure("rows_ms", "reference", 0, row.rowsA, 4),
+                                       MakeFigure("copy_ms", "program", 0, row.copyA, 4)};
+        const std::vector<Figure> b = {MakeFigure("rows_ms", "reference", 0, row.rowsB, 4),
+                                       MakeFigure("copy_ms", "program", 0, clean, 4)};
+        const Comparison c = Compared(a, b);
+        std::string text = ComparisonText(c);
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        const std::string page = ComparisonPage(c);
+        const std::string sentence = row.sentence;
+        if (sentence.empty()) {
+            EXPECT_EQ(text.find("had rounds at 0"), std::string::npos) << text;
+            EXPECT_EQ(page.find("had rounds at 0"), std::string::npos);
+        } else {
+            EXPECT_NE(text.find(sentence), std::string::npos) << sentence << "\n" << text;
+            EXPECT_NE(page.find(EscapeMarkup(sentence)), std::string::npos) << sentence;
+        }
+    }
 }
 
 TEST(ChangePValue, IsSmallForAShiftAndLargeForNone) {
@@ -561,3 +767,158 @@ TEST(CompareFigures, NullRangeOfTheRatiosAtMakeBenchsEightRounds) {
     EXPECT_NEAR(low, 92.1, 0.05);
     EXPECT_NEAR(high, 99.3, 0.05);
 }
+
+// Pairs of modelled runs at 8 and at 30 rounds.
+class ModelledPairs : public ::testing::TestWithParam<int> {};
+
+// compare(pair) for pairs 0 to count - 1 on four threads, each pair's result in its own slot:
+// a thousand pairs at 30 rounds take some 9 s on one thread under the sanitizers.
+template <typename Result, typename Compare>
+std::vector<Result> EachPair(int count, Compare compare) {
+    std::vector<Result> results(static_cast<size_t>(count));
+    constexpr int threadCount = 4;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t) {
+        threads.emplace_back([&, t] {
+            for (int pair = t; pair < count; pair += threadCount) {
+                results[static_cast<size_t>(pair)] = compare(pair);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    return results;
+}
+
+// The calls of each family in a comparison, and how many of them are false: on a figure the
+// change does not move, or the wrong way.
+struct FamilyCalls {
+    int calls[2] = {0, 0}; // the ratios, the frame rates and times
+    int falseCalls[2] = {0, 0};
+};
+
+FamilyCalls CallsOf(const Comparison& c, bool changed) {
+    FamilyCalls counted;
+    for (const ComparedFigure& f : c.figures) {
+        const int family = IsRatio(f.measure) ? 0 : 1;
+        if (Changed(f.controlled)) {
+            ++counted.calls[family];
+            counted.falseCalls[family] +=
+                !changed || !MovedByTheUnlitChange(f) || f.controlled != Verdict::Higher;
+        }
+    }
+    return counted;
+}
+
+const char* const familyNames[] = {"ratios (Benjamini-Hochberg)",
+                                   "frame rates and times (Benjamini-Yekutieli)"};
+
+TEST_P(ModelledPairs, FalseCallsStayWithinFivePercentOfTheCallsInEachFamily) {
+    const int rounds = GetParam();
+    constexpr int pairs = 1000;
+    double shares[2] = {0.0, 0.0};
+    int called[2] = {0, 0};
+    const std::vector<FamilyCalls> each = EachPair<FamilyCalls>(pairs, [&](int pair) {
+        const unsigned seed = 1000000u * static_cast<unsigned>(rounds) + 2u * pair;
+        return CallsOf(Compared(ModelledRun({seed, rounds}), ModelledRun({seed + 1, rounds, 1.05})),
+                       true);
+    });
+    for (const FamilyCalls& counted : each) {
+        for (int family = 0; family < 2; ++family) {
+            const int calls = counted.calls[family];
+            shares[family] += calls == 0 ? 0.0 : double(counted.falseCalls[family]) / calls;
+            called[family] += calls > 0;
+        }
+    }
+    for (int family = 0; family < 2; ++family) {
+        const double share = shares[family] / pairs;
+        printf("%d rounds, the unlit program 5%% faster: %s, mean share of false calls %.2f%%, "
+               "%d of %d pairs with a call\n",
+               rounds, familyNames[family], 100.0 * share, called[family], pairs);
+        EXPECT_LE(share, 0.05) << familyNames[family] << " at " << rounds << " rounds";
+    }
+}
+
+TEST_P(ModelledPairs, WithNoChangeTheRatiosReadChangedByChanceLandInTheRangeTheTallyGives) {
+    const int rounds = GetParam();
+    constexpr int pairs = 1000;
+    struct Pair {
+        int low = 0, high = -1, changed = 0; // the range the tally gives, and the count
+        FamilyCalls calls;
+    };
+    const std::vector<Pair> each = EachPair<Pair>(pairs, [&](int pair) {
+        const unsigned seed = 2000000u * static_cast<unsigned>(rounds) + 2u * pair;
+        const Comparison c = Compared(ModelledRun({seed, rounds}), ModelledRun({seed + 1, rounds}));
+        Pair p;
+        for (const ComparedFigure& f : c.figures) {
+            p.changed += IsRatio(f.measure) && Changed(f.verdict);
+        }
+        const std::string tally = TallySentences(c)[0];
+        const size_t from = tally.find("With no real change, from ");
+        if (from != std::string::npos) {
+            sscanf(tally.c_str() + from, "With no real change, from %d to %d", &p.low, &p.high);
+        }
+        p.calls = CallsOf(c, false);
+        return p;
+    });
+    int inRange = 0, anyCall[2] = {0, 0}, none = 0;
+    for (const Pair& p : each) {
+        inRange += p.low <= p.changed && p.changed <= p.high;
+        anyCall[0] += p.calls.calls[0] > 0;
+        anyCall[1] += p.calls.calls[1] > 0;
+        none += p.calls.calls[0] + p.calls.calls[1] == 0;
+    }
+    printf("%d rounds, no change: the ratios' count in the tally's range %d to %d in %d of %d "
+           "pairs; a call among the ratios in %d, among the frame rates and times in %d, none in "
+           "%d\n",
+           rounds, each[0].low, each[0].high, inRange, pairs, anyCall[0], anyCall[1], none);
+    EXPECT_GE(inRange, 0.95 * pairs) << "the tally's range of ratios changed by chance";
+    // What the tally says: each family calls none in about 19 comparisons of 20, and the two
+    // together none in 9 or more of 10.
+    for (int family = 0; family < 2; ++family) {
+        EXPECT_LE(anyCall[family], 0.06 * pairs) << familyNames[family] << " called changes";
+    }
+    EXPECT_GE(none, 0.9 * pairs) << "pairs in which neither family called a change";
+}
+
+TEST(CompareFigures, TheRatiosChanceRangeHoldsOnRunsDrawnAsTheBenchmarkDrawsThem) {
+    // The made-up runs go through RoundFigures, so their 139 ratios share rounds as a real run's
+    // do (pooled and per edge, the worst edge and that edge, kind over plain and over the
+    // reference); at 8 rounds the ratios' own verdicts are cautious, at 30 the shared rounds
+    // spread the count.
+    for (const int rounds : {8, 30}) {
+        const int pairs = rounds == 8 ? 300 : 150;
+        struct Pair {
+            int most = -1, changed = 0;
+        };
+        const std::vector<Pair> each = EachPair<Pair>(pairs, [&](int pair) {
+            const unsigned seed = 3000000u * static_cast<unsigned>(rounds) + 2u * pair;
+            const Comparison c = Compared(MadeUp({seed, rounds}), MadeUp({seed + 1, rounds}));
+            Pair p;
+            for (const ComparedFigure& f : c.figures) {
+                p.changed += IsRatio(f.measure) && Changed(f.verdict);
+            }
+            const std::string tally = TallySentences(c)[0];
+            const size_t from = tally.find("With no real change, from 0 to ");
+            if (from != std::string::npos) {
+                sscanf(tally.c_str() + from, "With no real change, from 0 to %d", &p.most);
+            }
+            return p;
+        });
+        int inRange = 0;
+        for (const Pair& p : each) {
+            inRange += p.changed <= p.most;
+        }
+        printf("%d rounds, no change, made-up runs: the ratios' count within the tally's 0 to %d "
+               "in %d of %d pairs\n",
+               rounds, each[0].most, inRange, pairs);
+        EXPECT_GE(inRange, 0.95 * pairs)
+            << "the tally's range of ratios changed by chance at " << rounds << " rounds";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rounds, ModelledPairs, ::testing::Values(8, 30),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "Rounds";
+                         });

@@ -1,6 +1,7 @@
 #include "bench/report/round_input_text.h"
 
 #include <charconv>
+#include <cstdio>
 #include <sstream>
 #include <system_error>
 
@@ -114,6 +115,16 @@ std::string RoundInputText(const RoundInput& input) {
     text += "no_rows " + std::to_string(input.noRows) + "\n";
     text += "again " + std::to_string(input.again) + "\n";
     return text;
+}
+
+bool WriteRoundInputFile(const std::string& path, const RoundInput& input) {
+    const std::string text = RoundInputText(input);
+    FILE* out = fopen(path.c_str(), "wb");
+    if (out == nullptr) {
+        return false;
+    }
+    const bool written = fwrite(text.data(), 1, text.size(), out) == text.size();
+    return fclose(out) == 0 && written;
 }
 
 bool ReadRoundInput(const std::string& text, RoundInput* input, std::string* why) {

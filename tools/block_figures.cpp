@@ -3,6 +3,7 @@
 // block figure (the median the run uses, the fastest frame, the mean of the fastest fifth), from
 // the first 5, 10 and 20 frames of each block where the blocks hold that many.
 //   block_figures FILE...
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>

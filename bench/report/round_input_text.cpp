@@ -1,5 +1,6 @@
 #include "bench/report/round_input_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <sstream>
@@ -25,8 +26,7 @@ void AddNumbers(std::string* text, const std::string& key, const std::vector<dou
     *text += "\n";
 }
 
-// The words of a line apart from the rest of it after the first count words, which a name
-// may fill, spaces and all.
+// The line's words, split at spaces.
 std::vector<std::string> Words(const std::string& line) {
     std::vector<std::string> words;
     std::istringstream in(line);
@@ -37,6 +37,7 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
+// What follows the first words of the line and the space after them: a name, spaces and all.
 std::string RestAfter(const std::string& line, size_t words) {
     size_t at = 0;
     for (size_t i = 0; i < words; ++i) {

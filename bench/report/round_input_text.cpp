@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cstdio>
-#include <sstream>
+#include <cstdlib>
 #include <system_error>
 
 namespace {
@@ -29,10 +30,11 @@ void AddNumbers(std::string* text, const std::string& key, const std::vector<dou
 // The line's words, split at spaces.
 std::vector<std::string> Words(const std::string& line) {
     std::vector<std::string> words;
-    std::istringstream in(line);
-    std::string word;
-    while (in >> word) {
-        words.push_back(word);
+    size_t at = line.find_first_not_of(' ');
+    while (at != std::string::npos) {
+        const size_t end = std::min(line.find(' ', at), line.size());
+        words.push_back(line.substr(at, end - at));
+        at = line.find_first_not_of(' ', end);
     }
     return words;
 }
@@ -48,10 +50,16 @@ std::string RestAfter(const std::string& line, size_t words) {
     return at < line.size() ? line.substr(at + 1) : std::string();
 }
 
+// strtod rather than from_chars: libstdc++'s from_chars for doubles sets the C locale around
+// each call, and frame_bench must import no locale functions that Windows 7 lacks. The program
+// never changes the C locale, so the decimal point is a point.
 bool ReadDouble(const std::string& word, double* value) {
-    const char* end = word.data() + word.size();
-    const std::from_chars_result read = std::from_chars(word.data(), end, *value);
-    return read.ec == std::errc() && read.ptr == end;
+    if (word.empty() || std::isspace(static_cast<unsigned char>(word[0])) != 0) {
+        return false;
+    }
+    char* end = nullptr;
+    *value = std::strtod(word.c_str(), &end);
+    return end == word.c_str() + word.size();
 }
 
 bool ReadInt(const std::string& word, int* value) {
@@ -130,15 +138,17 @@ bool WriteRoundInputFile(const std::string& path, const RoundInput& input) {
 
 bool ReadRoundInput(const std::string& text, RoundInput* input, std::string* why) {
     RoundInput read;
-    std::istringstream lines(text);
-    std::string line;
+    size_t next = 0;
     int number = 0;
     bool edgesRead = false;
     const auto wrong = [&](const std::string& what) {
         *why = "line " + std::to_string(number) + ": " + what;
         return false;
     };
-    while (std::getline(lines, line)) {
+    while (next < text.size()) {
+        const size_t end = std::min(text.find('\n', next), text.size());
+        std::string line = text.substr(next, end - next);
+        next = end + 1;
         ++number;
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();

@@ -47,6 +47,7 @@
 #include "bench/report/compare.h"
 #include "bench/report/figures.h"
 #include "bench/report/output_files.h"
+#include "bench/report/round_input_text.h"
 #include "bench/report/run_options.h"
 #include "bench/report/run_progress.h"
 #include "bench/report/stop_rule.h"
@@ -689,7 +690,12 @@ int Run(int argc, char** argv) {
         childrenRan = false;
     }
     PrintTables(bench.results);
-    const int saved = SaveResults(bench.results, bench.options.csv, machine);
+    int saved = SaveResults(bench.results, bench.options.csv, machine);
+    if (!bench.options.testFramesFile.empty() &&
+        !WriteRoundInputFile(bench.options.testFramesFile, InputOf(bench.results))) {
+        fprintf(stderr, "frame_bench: cannot write %s\n", bench.options.testFramesFile.c_str());
+        saved = std::max(saved, 1);
+    }
     return childrenRan ? saved : std::max(saved, 1);
 }
 

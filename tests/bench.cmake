@@ -75,6 +75,15 @@ else()
     ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/answers.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/stop_rule.cpp)
+  # The block figures on blocks of known answer, a run's frames as text and read back, and the
+  # block_figures tool on a modelled run of known per-round spread.
+  vellicor_host_test(bench_block_figures_host_tests host/block_figures_test.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/round_input_text.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/round_figures.cpp ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/bench_csv.cpp)
+  target_compile_definitions(bench_block_figures_host_tests PRIVATE
+    BLOCK_FIGURES_EXE="$<TARGET_FILE:block_figures>")
+  add_dependencies(bench_block_figures_host_tests block_figures)
   # Every option's value checked, the usage, and the time the rounds have left.
   vellicor_host_test(bench_options_host_tests host/run_options_test.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/run_options.cpp ${CMAKE_SOURCE_DIR}/bench/report/rounds_left.cpp

@@ -53,8 +53,8 @@ RoundInput::Variant Drawn(const std::string& name, const Series (&series)[edgeCo
     return variant;
 }
 
-// The run as the figures see it: each variant's frames by name, block after block, and the
-// reference's blocks drawn beside each way.
+} // namespace
+
 RoundInput InputOf(const Results& r) {
     RoundInput input;
     input.blockFrames = static_cast<size_t>(std::max(1, r.blockFrames));
@@ -83,8 +83,6 @@ RoundInput InputOf(const Results& r) {
     input.again = referenceAgain;
     return input;
 }
-
-} // namespace
 
 std::vector<Figure> RunFigures(const Results& r) {
     std::vector<Figure> figures = RoundFigures(InputOf(r));

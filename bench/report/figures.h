@@ -25,6 +25,10 @@ CopyWay WayAt(int w);
 // refresh periods at every edge measured; -1 when none does.
 Variant CappedVariant(const Results& r);
 
+// The run as the figures see it: each variant's frames by name, block after block, and the
+// reference's blocks drawn beside each way.
+RoundInput InputOf(const Results& r);
+
 // Every figure of the run from its rounds, each with its interval, as the tables and the CSV
 // give them, and the start-ups and rebuilds.
 std::vector<Figure> RunFigures(const Results& r);

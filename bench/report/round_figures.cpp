@@ -74,6 +74,10 @@ PerRound Ratios(const PerRound& a, const PerRound& b) {
     return Paired(a, b, [](double x, double y) { return y != 0.0 ? x / y : 0.0; });
 }
 
+std::vector<double> Blocks(const RoundInput& input, const std::vector<double>& samples) {
+    return BlockFigures(samples, input.blockFrames, input.blockFigure, input.usedFrames);
+}
+
 // The round figures of every variant at every edge.
 struct Rounds {
     std::vector<std::vector<PerRound>> fps;    // [variant][edge]
@@ -88,7 +92,7 @@ struct Rounds {
             frameMs.emplace_back();
             for (size_t e = 0; e < edges; ++e) {
                 PerRound frames;
-                frames.values = BlockMedians(v.frameMs[e], input.blockFrames);
+                frames.values = Blocks(input, v.frameMs[e]);
                 for (size_t i = 0; i < frames.values.size(); ++i) {
                     frames.rounds.push_back(i < v.rounds.size() ? v.rounds[i]
                                                                 : static_cast<int>(i));
@@ -98,7 +102,7 @@ struct Rounds {
                     value = value > 0.0 ? 1000.0 / value : 0.0;
                 }
                 PerRound copies;
-                copies.values = BlockMedians(v.copyMs[e], input.blockFrames);
+                copies.values = Blocks(input, v.copyMs[e]);
                 copies.rounds = frames.rounds;
                 copies.rounds.resize(copies.values.size());
                 frameMs.back().push_back(frames);
@@ -147,15 +151,34 @@ Interval IntervalOf(const std::string& measure, const std::vector<double>& round
     return IsPairedRatio(measure) ? RatioInterval(rounds) : MedianInterval(rounds);
 }
 
-std::vector<double> BlockMedians(const std::vector<double>& samples, size_t blockFrames) {
-    std::vector<double> medians;
-    const size_t size = std::max<size_t>(blockFrames, 1);
-    for (size_t start = 0; start < samples.size(); start += size) {
-        const size_t end = std::min(samples.size(), start + size);
-        medians.push_back(MedianOf(std::vector<double>(samples.begin() + static_cast<long>(start),
-                                                       samples.begin() + static_cast<long>(end))));
+double MinimumOf(std::vector<double> frames) {
+    return frames.empty() ? 0.0 : *std::min_element(frames.begin(), frames.end());
+}
+
+double FastestFifthMean(std::vector<double> frames) {
+    if (frames.empty()) {
+        return 0.0;
     }
-    return medians;
+    std::sort(frames.begin(), frames.end());
+    const size_t fastest = std::max<size_t>(1, frames.size() / 5);
+    double sum = 0.0;
+    for (size_t i = 0; i < fastest; ++i) {
+        sum += frames[i];
+    }
+    return sum / static_cast<double>(fastest);
+}
+
+std::vector<double> BlockFigures(const std::vector<double>& samples, size_t blockFrames,
+                                 BlockFigure figure, size_t usedFrames) {
+    std::vector<double> figures;
+    const size_t size = std::max<size_t>(blockFrames, 1);
+    const size_t used = usedFrames == 0 ? size : std::min(usedFrames, size);
+    for (size_t start = 0; start < samples.size(); start += size) {
+        const size_t end = std::min(samples.size(), start + used);
+        figures.push_back(figure(std::vector<double>(samples.begin() + static_cast<long>(start),
+                                                     samples.begin() + static_cast<long>(end))));
+    }
+    return figures;
 }
 
 Figure MakeFigure(const std::string& measure, const std::string& variant, int edge,
@@ -191,7 +214,7 @@ std::vector<Figure> RoundFigures(const RoundInput& input) {
             }
             if (e < variant.gpuMs.size() && !variant.gpuMs[e].empty()) {
                 add(MakeFigure("gpu_copy_ms", variant.name, edge(e),
-                               BlockMedians(variant.gpuMs[e], input.blockFrames), 4));
+                               Blocks(input, variant.gpuMs[e]), 4));
             }
         }
     }

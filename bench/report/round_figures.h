@@ -1,9 +1,9 @@
 // The frame benchmark's figures, each from its rounds: a round is one block of frames of one
-// variant at one edge, and its figure is that block's median. A variant's figure at an edge is
-// the median over the rounds with its interval; a ratio is formed round by round from two blocks
-// of the same round drawn one after the other, and given as its Hodges-Lehmann estimate with
-// its interval; a figure over every edge takes, in each round, the geometric mean of the edges'
-// figures of that round (the rows' cost, a difference, their median).
+// variant at one edge, and its figure is that block's median (or another block figure). A variant's
+// figure at an edge is the median over the rounds with its interval; a ratio is formed round by
+// round from two blocks of the same round drawn one after the other, and given as its
+// Hodges-Lehmann estimate with its interval; a figure over every edge takes, in each round, the
+// geometric mean of the edges' figures of that round (the rows' cost, a difference, their median).
 #pragma once
 
 #include <string>
@@ -11,6 +11,15 @@
 
 #include "bench/report/bench_csv.h"
 #include "bench/report/intervals.h"
+
+// A block's frame times to the block's figure.
+using BlockFigure = double (*)(std::vector<double> frames);
+
+// The block figures that may stand for a block: the median (the figures' own), and two that
+// other programs' load, which only ever adds time, moves less: the fastest frame, and the mean
+// of the fastest fifth of the frames (at least one).
+double MinimumOf(std::vector<double> frames);
+double FastestFifthMean(std::vector<double> frames);
 
 // What the run measured, by name, without knowing how it was drawn.
 struct RoundInput {
@@ -39,6 +48,10 @@ struct RoundInput {
     std::vector<Way> ways; // the first is glCopyTexImage2D's, which the others are held to
     int noRows = -1;       // the reference without its rows, or -1
     int again = -1;        // the reference's plain frame drawn again beside it, or -1
+    // How the figures are read from it: each block's figure from its first usedFrames frames
+    // (0: all of them).
+    BlockFigure blockFigure = MedianOf;
+    size_t usedFrames = 0;
 };
 
 struct Figure {
@@ -59,8 +72,10 @@ bool IsPairedRatio(const std::string& measure);
 // The figure's interval from its rounds, as its measure takes it.
 Interval IntervalOf(const std::string& measure, const std::vector<double>& rounds);
 
-// The median of each block of blockFrames samples, in order; a last block cut short counts.
-std::vector<double> BlockMedians(const std::vector<double>& samples, size_t blockFrames);
+// The figure of each block of blockFrames samples, in order, from its first usedFrames samples
+// (0: all); a last block cut short counts.
+std::vector<double> BlockFigures(const std::vector<double>& samples, size_t blockFrames,
+                                 BlockFigure figure = MedianOf, size_t usedFrames = 0);
 
 // Every figure of the run: fps, frame_ms, copy_ms and gpu_copy_ms per variant and edge, fps_ratio
 // (program over reference) per kind's program variant and edge, way_fps_ratio (a way over

@@ -146,6 +146,12 @@ OptionsVerdict ReadRunOptions(const std::vector<std::string>& args,
             options->testDisplayWait = true;
         } else if (word == "--test-fail-child") {
             options->testFailChild = true;
+        } else if (word == "--test-frames-file") {
+            if (!hasValue || args[i + 1].empty() || args[i + 1].compare(0, 2, "--") == 0) {
+                *why = "frame_bench: --test-frames-file: no file name after it";
+                return OptionsVerdict::Wrong;
+            }
+            options->testFramesFile = args[++i];
         } else if (word == "--test-break-way" || word == "--test-break-way-late") {
             bool known = false;
             for (const std::string& name : wayNames) {

@@ -33,6 +33,9 @@ struct RunOptions {
     std::string testBrokenWay;
     bool testBrokenWayLate = false;
     bool testFailChild = false;
+    // For measuring the figures another way: the run's frames, as the figures take them, to
+    // this file at its end (bench/report/round_input_text.h).
+    std::string testFramesFile;
 };
 
 enum class OptionsVerdict {

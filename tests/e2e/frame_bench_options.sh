@@ -5,8 +5,9 @@
 # standard output with exit code 0; two --quick runs in a row and README.txt's steps for
 # comparing two runs, each run's CSV and page kept and naming its own CSV, the window's title
 # warming up and then in round 1, the start-up runs counted in their windows' titles; a start-up
-# run that fails, whose rounds' figures are still printed and saved, with exit code 1; and
-# --quick on a screen smaller than its window.
+# run that fails, whose rounds' figures are still printed and saved, with exit code 1;
+# --quick on a screen smaller than its window; and a run's frames written with
+# --test-frames-file, read by the host preset's block_figures (or $BLOCK_FIGURES).
 #   frame_bench_options.sh BUILD   (DISPLAY, WINEPREFIX and a running wineserver come from the
 #   session)
 set -uo pipefail
@@ -198,8 +199,25 @@ PY
 # Before them the window's own title: the untimed round first, then the first timed one.
 expect_eq "$(titles_of steps | grep -E '^frame_bench: (warming up|round 1)$' | uniq | tr '\n' '|')" \
     "frame_bench: warming up|frame_bench: round 1|" "the window's titles while warming up and in round 1"
-(cd "$run" && wine ./frame_bench.exe --rounds 1 --frames 1 >"$work/again.out" 2>&1 </dev/null)
+# The run again, its frames written too for the native block_figures tool, which reads them.
+(cd "$run" && wine ./frame_bench.exe --rounds 2 --frames 2 --test-frames-file frames.txt \
+    >"$work/again.out" 2>&1 </dev/null)
 expect_eq "$?" 0 "exit code of the run again"
+grep -q 'frames\.txt' "$work/again.out" && fail "the run names its hidden frames file"
+block_figures=${BLOCK_FIGURES:-$top/build/host/block_figures}
+if [ ! -x "$block_figures" ]; then
+    fail "no $block_figures: build the host preset first (cmake --build --preset host)"
+elif "$block_figures" "$run/frames.txt" >"$work/figures.out" 2>&1; then
+    expect_eq "$(grep -c ': blocks of 2 frames, 2 rounds$' "$work/figures.out")" 1 \
+        "block_figures reads the run's frames: blocks of 2 frames, 2 rounds"
+    expect_eq "$(grep -cE '^(median|minimum|fifth) +2  (kind_ratio|way_fps_ratio) ' \
+        "$work/figures.out")" 33 "block_figures: the 11 headline figures under each block figure"
+    expect_eq "$(grep -cE ' of 11 within \+-2%; ' "$work/figures.out")" 3 \
+        "block_figures: a summary of the 11 under each block figure"
+else
+    fail "block_figures on the run's frames: $(cat "$work/figures.out")"
+fi
+rm -f "$run/frames.txt"
 read -ra words <<<"$compare"
 bench_run "${words[@]:1}"
 expect_eq "$(cat "$work/code")" 0 "exit code of $compare"

@@ -27,13 +27,15 @@ Read ReadOf(const std::vector<std::string>& args) {
 
 TEST(RunOptions, TakesEveryOptionsValue) {
     const Read read = ReadOf({"--seconds", "120", "--rounds", "1000", "--frames", "1", "--csv",
-                              "results\\run1.csv", "--test-break-way", "pbo"});
+                              "results\\run1.csv", "--test-break-way", "pbo", "--test-frames-file",
+                              "frames.txt"});
     ASSERT_EQ(read.verdict, OptionsVerdict::Run) << read.why;
     EXPECT_EQ(read.options.limits.seconds, 120.0);
     EXPECT_EQ(read.options.limits.mostRounds, 1000);
     EXPECT_EQ(read.options.frames, 1);
     EXPECT_EQ(read.options.csv, "results\\run1.csv");
     EXPECT_EQ(read.options.testBrokenWay, "pbo");
+    EXPECT_EQ(read.options.testFramesFile, "frames.txt");
     EXPECT_FALSE(read.options.quick);
 
     const Read none = ReadOf({});
@@ -97,6 +99,9 @@ TEST(RunOptions, RefusesEveryValueItCannotTakeInOneLine) {
         {{"quick"}, "frame_bench: quick: no such option; frame_bench --help lists them"},
         {{"--rounds", "5", "--compare", "a.csv", "b.csv"},
          "frame_bench: --compare: give it alone: frame_bench --compare A.csv B.csv"},
+        {{"--test-frames-file"}, "frame_bench: --test-frames-file: no file name after it"},
+        {{"--test-frames-file", "--quick"},
+         "frame_bench: --test-frames-file: no file name after it"},
         {{"--test-break-way", "copy"},
          "frame_bench: --test-break-way copy: no such way of copying (reference, subimage, pbo)"},
     };

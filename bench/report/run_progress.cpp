@@ -40,7 +40,7 @@ void RunProgress::Start(const StopLimits& runLimits, int frames, int edgeCount, 
     window = titled;
     RoundsStart();
     const int most = limits.mostRounds;
-    char text[512];
+    char text[1024]; // the longer sentence is over 500 characters
     if (std::min(limits.fewestRounds, most) == most) {
         snprintf(text, sizeof text,
                  "Measuring %d round%s, each of %d frames per variant at every one of the %d "

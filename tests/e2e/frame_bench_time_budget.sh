@@ -22,11 +22,14 @@ closing=$(grep -E -B9 '^figures written to( |$)' "$work/out" | tr '\n' ' ')
     fail "no closing line naming the headline figures still wider: $closing"
 
 echo "a run with a time budget of 60 seconds"
-# Rounds of 5 frames a block take 4 to 5 seconds here, so the budget, not the most rounds, ends
-# them; were the budget lost, 40 rounds would.
-bench_run --seconds 60 --rounds 40 --csv "$(winepath -w "$work/sixty.csv" 2>/dev/null)"
+# Blocks of 15 frames make rounds of about 10 seconds here, so the budget ends the rounds before
+# the tenth, the fewest after which a run may end sure; were the budget lost, 40 rounds would.
+bench_run --seconds 60 --rounds 40 --frames 15 --csv "$(winepath -w "$work/sixty.csv" 2>/dev/null)"
 expect_eq "$(cat "$work/code")" 0 "exit code of frame_bench --seconds 60"
 [ -s "$work/err" ] && fail "--seconds 60: standard error: $(cat "$work/err")"
+tr '\n' ' ' <"$work/out" | tr -s ' ' >"$work/sixty.text"
+expect_text "--seconds 60: the opening sentence, whole" "$work/sixty.text" \
+    "the start-up runs follow. The window's title shows the progress too."
 # The run's record from the CSV, each round's end from its progress line (whole seconds).
 tr -d '\r' <"$work/sixty.csv" | grep '^run,' >"$work/sixty.run"
 grep -E '^  round +[0-9]+ done, [0-9]+:[0-9]{2} so far' "$work/out" >"$work/sixty.rounds"

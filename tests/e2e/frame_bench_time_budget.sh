@@ -22,8 +22,9 @@ closing=$(grep -E -B9 '^figures written to( |$)' "$work/out" | tr '\n' ' ')
     fail "no closing line naming the headline figures still wider: $closing"
 
 echo "a run with a time budget of 60 seconds"
-# Blocks of 15 frames make rounds of about 10 seconds here, so the budget ends the rounds before
-# the tenth, the fewest after which a run may end sure; were the budget lost, 40 rounds would.
+# Blocks of 15 frames make rounds of 7 to 10 seconds here on a quiet machine (11 to 14 beside
+# make test), so the budget ends the rounds before the tenth, the fewest after which a run may
+# end sure, and after the third, the first short one; were the budget lost, 40 rounds would.
 bench_run --seconds 60 --rounds 40 --frames 15 --csv "$(winepath -w "$work/sixty.csv" 2>/dev/null)"
 expect_eq "$(cat "$work/code")" 0 "exit code of frame_bench --seconds 60"
 [ -s "$work/err" ] && fail "--seconds 60: standard error: $(cat "$work/err")"
@@ -44,7 +45,7 @@ lengths = [b - a for a, b in zip([0] + ends, ends)]
 short = [lengths[r] for r in range(2, len(lengths), 2)]
 long = [lengths[r] for r in range(len(lengths)) if r == 0 or r % 2 == 1]
 print(f"{rounds} rounds in {seconds} s, ended by {run['ended']}; short rounds {short}, long {long}")
-ok = run["ended"] == "budget" and rounds == len(ends) and len(short) >= 2
+ok = run["ended"] == "budget" and rounds == len(ends) and len(short) >= 1
 ok = ok and seconds <= 60 + max(short, default=0) + 1
 # And not long before it: a round more, of either kind, would have ended past it.
 ok = ok and seconds + max(lengths, default=0) + 1 > 60

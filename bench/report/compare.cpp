@@ -210,7 +210,7 @@ size_t RoundsOf(const std::vector<Figure>& figures) {
 }
 
 struct Tally {
-    int faster = 0, slower = 0, same = 0, tooFew = 0, higher = 0, lower = 0;
+    int faster = 0, slower = 0, same = 0, tooFew = 0, higher = 0, lower = 0, belowClock = 0;
 };
 
 template <typename Keep, typename WordOf> Tally Count(const Comparison& c, Keep keep, WordOf word) {
@@ -226,11 +226,111 @@ template <typename Keep, typename WordOf> Tally Count(const Comparison& c, Keep 
         t.lower += w == "lower";
         t.same += w == "~";
         t.tooFew += w == "?";
+        t.belowClock += w == "<clock";
     }
     return t;
 }
 
+// Each round's machine speed in the run: the geometric mean over that round's frame rates of
+// the kinds over the edges (kind_program_fps and kind_reference_fps, themselves each round's
+// geometric mean over the edges), taking only the figures the other run holds too so that both
+// runs' speeds average the same frames. The load of a round moves all of them together, so
+// their mean follows it with less of each figure's own noise than any one figure. A CSV without
+// those figures gives its rates per variant and edge (fps) instead.
+std::vector<double> MachineSpeeds(const std::vector<Figure>& run,
+                                  const std::vector<Figure>& other) {
+    for (const std::vector<std::string>& measures :
+         {std::vector<std::string>{"kind_program_fps", "kind_reference_fps"},
+          std::vector<std::string>{"fps"}}) {
+        std::vector<const Figure*> shared;
+        for (const Figure& f : run) {
+            if (std::find(measures.begin(), measures.end(), f.measure) != measures.end() &&
+                f.roundRows && !f.rounds.empty()) {
+                const Figure* o = FindFigure(other, f.measure, f.variant, f.edge);
+                if (o != nullptr && o->roundRows && !o->rounds.empty()) {
+                    shared.push_back(&f);
+                }
+            }
+        }
+        if (shared.empty()) {
+            continue;
+        }
+        size_t rounds = shared[0]->rounds.size();
+        for (const Figure* f : shared) {
+            rounds = std::min(rounds, f->rounds.size());
+        }
+        std::vector<double> speeds;
+        for (size_t r = 0; r < rounds; ++r) {
+            double logSum = 0.0;
+            int count = 0;
+            for (const Figure* f : shared) {
+                if (f->rounds[r] > 0.0) {
+                    logSum += std::log(f->rounds[r]);
+                    ++count;
+                }
+            }
+            if (count > 0) {
+                speeds.push_back(std::exp(logSum / count));
+            }
+        }
+        return speeds;
+    }
+    return {};
+}
+
+// The factor and its interval with two decimals, or three where two would show an end of the
+// interval at 1.00 that is not 1; the interval empty where there is none.
+std::pair<std::string, std::string> FactorText(const Interval& factor) {
+    const auto two = [](double v) { return std::fabs(v - 1.0) < 0.005 && v != 1.0; };
+    const int decimals = factor.sure && (two(factor.low) || two(factor.high)) ? 3 : 2;
+    if (!factor.sure) {
+        return {Fixed(factor.median, decimals), ""};
+    }
+    return {Fixed(factor.median, decimals),
+            " [" + Fixed(factor.low, decimals) + "-" + Fixed(factor.high, decimals) + "]"};
+}
+
+// How the whole machine moved, in every comparison that has its frame rates; empty otherwise.
+std::string MachineSentence(const MachineChange& m) {
+    if (m.factor.samples == 0) {
+        return "";
+    }
+    const auto factor = FactorText(m.factor);
+    std::string s =
+        "B's computer ran about " + factor.first + " times as fast as A's overall" + factor.second;
+    if (!m.factor.sure) {
+        s += ", with too few rounds for an interval.";
+    } else if (!m.named) {
+        s += ": within the runs' own noise, so the machine did not measurably change.";
+    } else {
+        s += " (every kind's frame rates together, round by round); the ratios below cancel "
+             "most of that.";
+        if (m.ratios > 0 && m.ratiosChanged == 0) {
+            s += " None of the " + std::to_string(m.ratios) +
+                 " ratios within each run changed: the machine changed, whether its other load, "
+                 "its clock or a driver that moves all drawing, not the program against the "
+                 "reference or the ways against each other.";
+        } else if (m.ratios > 0) {
+            s += " Beyond the machine, " + std::to_string(m.ratiosChanged) + " of the " +
+                 std::to_string(m.ratios) + " ratios within each run changed too.";
+        }
+    }
+    if (m.noiseDiffers) {
+        char spread[160];
+        snprintf(spread, sizeof spread,
+                 " The runs' own noise differs: their rounds' overall frame rates spread +-%.1f%% "
+                 "in A and +-%.1f%% in B, so the machine's load differed between them.",
+                 m.spreadA, m.spreadB);
+        s += spread;
+    }
+    return s;
+}
+
 } // namespace
+
+const char* const loadCaveatText =
+    "this way reads the picture back into the processor's memory, whose load moved between the "
+    "runs, so its ratio moves with that load and its change may be the load's.";
 
 bool IsRatio(const std::string& measure) {
     return EndsWith(measure, "_ratio") || measure == "kind_of_plain";
@@ -259,11 +359,11 @@ std::vector<const ComparedFigure*> HeadlineFigures(const Comparison& c) {
 }
 
 const char* VerdictWord(const ComparedFigure& f) {
-    return Word(f.verdict, f.measure);
+    return f.belowClock ? "<clock" : Word(f.verdict, f.measure);
 }
 
 const char* ControlledWord(const ComparedFigure& f) {
-    return Word(f.controlled, f.measure);
+    return f.belowClock ? "<clock" : Word(f.controlled, f.measure);
 }
 
 std::string FigureLabel(const ComparedFigure& f, bool inWords) {
@@ -370,7 +470,10 @@ std::vector<ComparedFigure> CompareFigures(const std::vector<Figure>& before,
         f.before = a.interval;
         f.after = b->interval;
         f.change = ChangeBetweenRuns(a.rounds, b->rounds);
-        f.verdict = Judge(f.change);
+        f.belowClock =
+            EndsWith(f.measure, "_ms") && BelowClock(f.before, f.after, clockResolutionMs);
+        // Left out of the families too: a tick of the clock is no discovery, true or false.
+        f.verdict = f.belowClock ? Verdict::TooFew : Judge(f.change);
         f.p = f.verdict == Verdict::TooFew ? 1.0 : ChangePValue(a.rounds, b->rounds);
         const auto atZero = [](double value) { return value <= 0.0; };
         f.roundsAtZero = std::any_of(a.rounds.begin(), a.rounds.end(), atZero) ||
@@ -381,36 +484,43 @@ std::vector<ComparedFigure> CompareFigures(const std::vector<Figure>& before,
     return figures;
 }
 
-MachineChange FindMachineChange(const std::vector<ComparedFigure>& figures) {
+MachineChange FindMachineChange(const std::vector<Figure>& a, const std::vector<Figure>& b,
+                                const std::vector<ComparedFigure>& figures) {
     MachineChange m;
-    std::vector<double> factors;
-    int faster = 0;
-    int slower = 0;
     for (const ComparedFigure& f : figures) {
-        if (f.verdict == Verdict::TooFew || f.change.median <= 0.0) {
-            continue;
-        }
-        const int sense = SpeedSense(f.measure);
-        if (IsRatio(f.measure)) {
-            // Their own family, so a change of every absolute figure does not touch their calls.
+        // Their own family, so a change of every absolute figure does not touch their calls.
+        if (IsRatio(f.measure) && f.verdict != Verdict::TooFew) {
             ++m.ratios;
             m.ratiosChanged += f.controlled == Verdict::Higher || f.controlled == Verdict::Lower;
-            continue;
         }
-        if (sense == 0) {
-            continue;
-        }
-        // As a rate: a time that halves is a rate that doubles.
-        factors.push_back(sense > 0 ? f.change.median : 1.0 / f.change.median);
-        const std::string word = Word(f.verdict, f.measure);
-        faster += word == "faster";
-        slower += word == "slower";
     }
-    m.absolute = static_cast<int>(factors.size());
-    m.factor = factors.empty() ? 1.0 : MedianInterval(factors).median;
-    m.moved = m.factor >= 1.0 ? faster : slower;
-    m.named = m.absolute >= 6 && 3 * m.moved >= 2 * m.absolute;
+    const std::vector<double> speedA = MachineSpeeds(a, b);
+    const std::vector<double> speedB = MachineSpeeds(b, a);
+    // At 99%: part of a round's load carries into the next, which the U test's independent
+    // rounds leave out, and the runs' loads swing by different amounts. Modelled so
+    // (tests/host/compare_test.cpp), the 95% interval named a change between two runs of one
+    // machine in 8-10% of pairs; at 99% it does so in 5% or fewer.
+    m.factor = ChangeBetweenRuns(speedA, speedB, 0.005);
+    m.named = Judge(m.factor) == Verdict::Higher || Judge(m.factor) == Verdict::Lower;
+    // A run's own spread of its machine speeds, as the half width of their median's interval.
+    const Interval ownA = MedianInterval(speedA);
+    const Interval ownB = MedianInterval(speedB);
+    if (ownA.sure && ownB.sure) {
+        m.spreadA = NoisePercent(ownA);
+        m.spreadB = NoisePercent(ownB);
+        m.noiseDiffers = std::max(m.spreadA, m.spreadB) > 2.0 * std::min(m.spreadA, m.spreadB);
+    }
     return m;
+}
+
+bool UsesProcessorMemory(const ComparedFigure& f) {
+    return f.measure == "way_fps_ratio" && (f.variant == "readpixels" || f.variant == "pbo");
+}
+
+bool LoadCaveat(const Comparison& c, const ComparedFigure& f) {
+    const bool called = f.verdict == Verdict::Higher || f.verdict == Verdict::Lower ||
+                        f.controlled == Verdict::Higher || f.controlled == Verdict::Lower;
+    return called && UsesProcessorMemory(f) && (c.machine.named || c.machine.noiseDiffers);
 }
 
 bool CompareRuns(const std::string& pathA, const std::string& pathB, Comparison* comparison,
@@ -449,7 +559,7 @@ bool CompareRuns(const std::string& pathA, const std::string& pathB, Comparison*
         return false;
     }
     comparison->missingHeadline = MissingHeadline(before, after);
-    comparison->machine = FindMachineChange(comparison->figures);
+    comparison->machine = FindMachineChange(before, after, comparison->figures);
     return true;
 }
 
@@ -471,31 +581,9 @@ std::vector<std::string> OpeningSentences(const Comparison& c) {
     if (!c.missingHeadline.empty()) {
         sentences.push_back(c.missingHeadline);
     }
-    const MachineChange& m = c.machine;
-    if (m.named) {
-        const bool faster = m.factor >= 1.0;
-        char factor[32];
-        snprintf(factor, sizeof factor, "%.2f", m.factor);
-        std::string s = "Every frame rate in B is about " + std::string(factor) + " times A's (" +
-                        std::to_string(m.moved) + " of the " + std::to_string(m.absolute) +
-                        " frame rates and times judged read " + (faster ? "faster" : "slower") +
-                        ")";
-        if (m.ratios > 0 && m.ratiosChanged == 0) {
-            s += ", while the program/reference and way ratios are unchanged: everything ran " +
-                 std::string(faster ? "faster" : "slower") +
-                 " alike, whether from the machine's other load, its clock or a driver that " +
-                 (faster ? "speeds up" : "slows down") +
-                 " all drawing; the program against the reference and the ways against each "
-                 "other did not change.";
-        } else if (m.ratios > 0) {
-            s += ": the whole machine changed, and beyond it " + std::to_string(m.ratiosChanged) +
-                 " of the " + std::to_string(m.ratios) +
-                 " ratios within each run changed too, so more than the machine's speed differs "
-                 "between the runs.";
-        } else {
-            s += ": the whole machine changed.";
-        }
-        sentences.push_back(s);
+    const std::string machine = MachineSentence(c.machine);
+    if (!machine.empty()) {
+        sentences.push_back(machine);
     }
     sentences.push_back(
         "The change is B over A: the typical ratio of a round of B to a round of A, over all "
@@ -511,7 +599,7 @@ std::vector<std::string> TallySentences(const Comparison& c) {
     const Tally own = Count(c, all, VerdictWord);
     const Tally controlled = Count(c, all, ControlledWord);
     const Tally ratios = Count(c, ratio, VerdictWord);
-    const int judged = static_cast<int>(c.figures.size()) - own.tooFew;
+    const int judged = static_cast<int>(c.figures.size()) - own.tooFew - own.belowClock;
     const int ratioCount =
         ratios.faster + ratios.slower + ratios.higher + ratios.lower + ratios.same + ratios.tooFew;
     const int ratiosJudged = ratioCount - ratios.tooFew;
@@ -525,9 +613,15 @@ std::vector<std::string> TallySentences(const Comparison& c) {
         return text + std::to_string(t.same) + " no change beyond the noise (~)";
     };
     std::vector<std::string> sentences;
-    std::string own95 = std::to_string(c.figures.size()) +
-                        " figures in both runs: each at 95% on its own, " + counts(own) + ", " +
-                        std::to_string(own.tooFew) + " with too few rounds to tell (?).";
+    std::string own95 =
+        std::to_string(c.figures.size()) + " figures in both runs: each at 95% on its own, " +
+        counts(own) + ", " + std::to_string(own.tooFew) + " with too few rounds to tell (?)" +
+        (own.belowClock == 0
+             ? std::string(".")
+             : ", and " + std::to_string(own.belowClock) +
+                   " times not judged, both runs' values within " + Fixed(clockResolutionMs, 4) +
+                   " ms, the "
+                   "clock's resolution, of each other or below it (<clock).");
     // The ratios' verdicts depend on each other only in pairs, so chance gives a count of about
     // a binomial's spread; the absolute figures share every round's load, so chance calls them
     // together or not at all.
@@ -598,6 +692,7 @@ std::string ComparisonText(const Comparison& c) {
                  spread);
         return std::string(out);
     };
+    int caveats = 0;
     const auto table = [&](bool headline) {
         char line[160];
         snprintf(line, sizeof line, "%-26s %11s %11s %19s\n", "figure", "A +-%", "B +-%",
@@ -614,18 +709,24 @@ std::string ComparisonText(const Comparison& c) {
             }
         }
         for (const ComparedFigure* f : shown) {
-            snprintf(line, sizeof line, "%-26s %11s %11s %19s %s\n",
+            // The caveat marks the row; the words follow the table, since a row has no room.
+            const bool caveat = LoadCaveat(c, *f);
+            caveats += caveat;
+            snprintf(line, sizeof line, "%-26s %11s %11s %19s %s%s\n",
                      FigureLabel(*f, false).substr(0, 26).c_str(), cell(f->before).c_str(),
                      cell(f->after).c_str(), ChangeText(f->change).c_str(),
-                     headline ? VerdictWord(*f) : ControlledWord(*f));
+                     headline ? VerdictWord(*f) : ControlledWord(*f), caveat ? " *" : "");
             t += line;
         }
         return t;
     };
-    text += Wrapped("The headline figures, ratios within each run in which the machine's load "
-                    "cancels, each judged at 95% on its own (so about 1 in 20 reads changed by "
+    text += Wrapped("The headline figures, ratios within each run, which cancel a uniform "
+                    "slowdown, each judged at 95% on its own (so about 1 in 20 reads changed by "
                     "chance); +-% is half a run's own interval in percent of its median:");
     text += table(true);
+    if (caveats > 0) {
+        text += Wrapped("* " + std::string(loadCaveatText));
+    }
     text += Wrapped("Every kind's frame rate over the edges, which the machine's load moves too, "
                     "its verdict controlled for false discoveries:");
     text += table(false);

@@ -1,7 +1,7 @@
 // Two frame benchmark runs compared, as `frame_bench --compare A.csv B.csv` does it: for every
 // figure both CSVs hold with its rounds, both values with their intervals, the change from A to
 // B with its interval, and a verdict only where that interval excludes no change. The headline
-// figures, the ratios within each run in which the machine's load cancels, keep their own 95%
+// figures, the ratios within each run, which cancel a uniform slowdown, keep their own 95%
 // verdicts; every figure's verdict is also controlled for false discoveries in one of two
 // families: the ratios, and the frame rates and times that the machine's load moves together. A
 // table for the console and a page of its own.
@@ -26,6 +26,8 @@ struct ComparedFigure {
     // ControlFalseDiscoveries): Same where the figure's p-value is not among the calls.
     Verdict controlled = Verdict::TooFew;
     bool roundsAtZero = false; // either run has rounds of 0 or below, left out of the change
+    // A time whose two values lie within the clock's resolution (see BelowClock): not judged.
+    bool belowClock = false;
 };
 
 struct RunFile {
@@ -34,13 +36,16 @@ struct RunFile {
     size_t rounds = 0; // the most rounds any figure of the run has
 };
 
-// When most frame rates and times move one way together: how far, and whether the ratios
-// within each run held meanwhile.
+// How the whole machine moved between the runs: B's frame rates over A's, all of them together,
+// and whether the ratios within each run held meanwhile.
 struct MachineChange {
-    bool named = false;    // at least two thirds of the judged absolute figures moved one way
-    double factor = 1.0;   // B's rates over A's, the median over the absolute figures
-    int moved = 0;         // absolute figures called faster (factor above 1) or slower
-    int absolute = 0;      // absolute figures judged
+    // The factor with its 95% interval, from each round's machine speed (see FindMachineChange);
+    // sure is false where either run has too few rounds or no frame rate over the edges.
+    Interval factor;
+    bool named = false;        // the interval leaves out 1: the machine changed
+    bool noiseDiffers = false; // one run's rounds swung more than twice as widely as the other's
+    double spreadA = 0.0;      // each run's +-% of the median of its rounds' machine speeds
+    double spreadB = 0.0;
     int ratiosChanged = 0; // within-run ratios called changed in their own family
     int ratios = 0;        // within-run ratios judged
 };
@@ -73,9 +78,10 @@ std::vector<ComparedFigure> CompareFigures(const std::vector<Figure>& a,
 // The false-discovery control, in two families of the figures that have a verdict, each of m
 // judged: for the largest k whose k-th smallest p-value is at most rate k / m, the k smallest
 // are called; each call keeps its direction, every other judged figure reads Same. The ratios
-// within each run, whose load cancels, are one family at the rate itself (Benjamini-Hochberg);
-// the frame rates and times, which every round's load moves together, are the other at the rate
-// over 1 + 1/2 + ... + 1/m (Benjamini-Yekutieli), which holds under any dependence.
+// within each run, which cancel a uniform slowdown, are one family at the rate itself
+// (Benjamini-Hochberg); the frame rates and times, which every round's load moves together, are the
+// other at the rate over 1 + 1/2 + ... + 1/m (Benjamini-Yekutieli), which holds under any
+// dependence.
 void ControlFalseDiscoveries(std::vector<ComparedFigure>* figures, double rate);
 
 // The most of the judged ratios within each run that read changed at 95% by chance alone, with
@@ -87,8 +93,20 @@ void ControlFalseDiscoveries(std::vector<ComparedFigure>* figures, double rate);
 // binomial's 5th percentile, so the range starts at 0.
 int MostRatiosChangedByChance(int judged);
 
-// The rule for a change of the whole machine (see MachineChange) applied to the figures.
-MachineChange FindMachineChange(const std::vector<ComparedFigure>& figures);
+// The whole machine's change from A's figures to B's (each run's figures as RoundFigures or
+// FiguresOfRows gives them), with the ratios' calls counted from the compared figures.
+MachineChange FindMachineChange(const std::vector<Figure>& a, const std::vector<Figure>& b,
+                                const std::vector<ComparedFigure>& figures);
+
+// Whether the way reads the picture back into the processor's memory (readpixels and pbo), so
+// that its ratio to glCopyTexImage2D, which stays on the card, moves with the processor's load.
+bool UsesProcessorMemory(const ComparedFigure& figure);
+// Whether the figure's call reads with the caveat that its way felt the load's change: a way's
+// ratio that UsesProcessorMemory, called changed, where the machine changed or the runs' noise
+// differs.
+bool LoadCaveat(const Comparison& comparison, const ComparedFigure& figure);
+// The caveat's words, as the console's note and the page's row both say them.
+extern const char* const loadCaveatText;
 
 // Reads both CSVs and compares the figures they share. False, with one line in *why naming the
 // file and the reason, when a file is refused, both hold the same run, or the two share no
@@ -96,9 +114,9 @@ MachineChange FindMachineChange(const std::vector<ComparedFigure>& figures);
 bool CompareRuns(const std::string& pathA, const std::string& pathB, Comparison* comparison,
                  std::string* why);
 
-// "faster", "slower", "higher", "lower", "~" (no change beyond the noise) or "?" (too few
-// rounds), as the figure's kind reads a change above or below 1: its own 95% verdict, or the
-// controlled one.
+// "faster", "slower", "higher", "lower", "~" (no change beyond the noise), "<clock" (both values
+// within the clock's resolution) or "?" (too few rounds), as the figure's kind reads a change above
+// or below 1: its own 95% verdict, or the controlled one.
 const char* VerdictWord(const ComparedFigure& figure);
 const char* ControlledWord(const ComparedFigure& figure);
 

@@ -240,17 +240,20 @@ std::string MachinesTable(const Comparison& c) {
     return html + "</table>\n";
 }
 
-std::string VerdictCell(const std::string& word) {
+std::string VerdictCell(const std::string& word, const std::string& note = "") {
     const bool up = word == "faster" || word == "higher";
     const bool down = word == "slower" || word == "lower";
     return std::string("<td") +
            (up     ? " class=\"faster\""
             : down ? " class=\"slower\""
                    : "") +
-           ">" + EscapeMarkup(word) + "</td>";
+           ">" + EscapeMarkup(word) +
+           (note.empty() ? "" : "<br><small>" + EscapeMarkup(note) + "</small>") + "</td>";
 }
 
-std::string FigureRow(const ComparedFigure& f, bool every) {
+std::string FigureRow(const Comparison& c, const ComparedFigure& f, bool every) {
+    // The caveat in the row's last cell, the verdict it qualifies.
+    const std::string note = LoadCaveat(c, f) ? std::string("(") + loadCaveatText + ")" : "";
     std::string row = "<tr><th>" + EscapeMarkup(FigureLabel(f, true)) +
                       "</th><td class=\"number\">" + EscapeMarkup(ValueText(f.before)) +
                       "</td><td class=\"number\">" + EscapeMarkup(ValueText(f.after)) +
@@ -258,9 +261,9 @@ std::string FigureRow(const ComparedFigure& f, bool every) {
     if (every) {
         row += "<td class=\"number\">" +
                (f.verdict == Verdict::TooFew ? std::string("-") : Number(f.p, "%.3g")) + "</td>" +
-               VerdictCell(VerdictWord(f)) + VerdictCell(ControlledWord(f));
+               VerdictCell(VerdictWord(f)) + VerdictCell(ControlledWord(f), note);
     } else {
-        row += VerdictCell(VerdictWord(f));
+        row += VerdictCell(VerdictWord(f), note);
     }
     return row + "</tr>\n";
 }
@@ -287,14 +290,15 @@ std::string ComparisonPage(const Comparison& c) {
         html += "<p class=\"opening\">" + EscapeMarkup(sentence) + "</p>\n";
     }
     const std::vector<const ComparedFigure*> headline = HeadlineFigures(c);
-    html += "<h2>The headline figures</h2>\n<p>The ratios within each run, in which the "
-            "machine's load cancels: every kind of frame's program over the reference, every "
+    html += "<h2>The headline figures</h2>\n<p>The ratios within each run, which cancel a "
+            "uniform slowdown: every kind of frame's program over the reference, every "
             "way of copying over glCopyTexImage2D, the reference drawn again against itself, "
             "and the copy time against the reference's, each over the texture edges. There are "
             "few of them, so each keeps its own 95% verdict: about 1 in 20 reads changed by "
             "chance. Faster, slower, higher or lower only where the interval of the change "
             "leaves out 1; &#8220;~&#8221; means no change beyond the two runs' noise, "
-            "&#8220;?&#8221; too few rounds to tell.</p>\n";
+            "&#8220;?&#8221; too few rounds to tell, &#8220;&lt;clock&#8221; two times within the "
+            "clock's resolution of each other or below it.</p>\n";
     if (!headline.empty()) {
         html += HeadlineChart(headline);
     }
@@ -302,7 +306,7 @@ std::string ComparisonPage(const Comparison& c) {
                              "[95% interval]</th><th>change, B / A [95% interval]</th>";
     html += "<table id=\"headline\">\n" + head + "<th>verdict at 95%</th></tr>\n";
     for (const ComparedFigure* f : headline) {
-        html += FigureRow(*f, false);
+        html += FigureRow(c, *f, false);
     }
     html += "</table>\n<h2>All the figures</h2>\n";
     for (const std::string& sentence : TallySentences(c)) {
@@ -314,7 +318,7 @@ std::string ComparisonPage(const Comparison& c) {
             "<table id=\"every\">\n" +
             head + "<th>p</th><th>at 95%</th><th>controlled</th></tr>\n";
     for (const ComparedFigure& f : c.figures) {
-        html += FigureRow(f, true);
+        html += FigureRow(c, f, true);
     }
     return html + "</table>\n</details>\n</body>\n</html>\n";
 }

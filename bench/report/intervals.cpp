@@ -101,13 +101,22 @@ std::vector<double> Positive(const std::vector<double>& rounds) {
 // at or below a, i.e. U >= nm + 1 - k; the U test (half a rank for continuity) calls that side at
 // p <= 5% when U >= nm / 2 + 1/2 + z sigma. Equal thresholds give k = floor(nm / 2 + 1/2 - z
 // sigma), and by symmetry the same k serves the high end.
-size_t ChangeLowerRank(size_t n, size_t m) {
+size_t ChangeLowerRank(size_t n, size_t m, double tail) {
     if (n < changeRoundsNeeded || m < changeRoundsNeeded) {
         return 0;
     }
     const double pairs = static_cast<double>(n) * static_cast<double>(m);
     const double sigma = std::sqrt(pairs * static_cast<double>(n + m + 1) / 12.0);
-    const double k = std::floor(pairs / 2.0 + 0.5 - normalQuantile * sigma);
+    // The normal quantile of the tail, by bisection: 1.96 for 2.5%.
+    double z = normalQuantile;
+    if (tail != 0.025) {
+        double low = 0.0, high = 10.0;
+        for (int i = 0; i < 60; ++i) {
+            z = (low + high) / 2.0;
+            (0.5 * std::erfc(z / std::sqrt(2.0)) > tail ? low : high) = z;
+        }
+    }
+    const double k = std::floor(pairs / 2.0 + 0.5 - z * sigma);
     return k >= 1.0 ? static_cast<size_t>(k) : 0;
 }
 
@@ -200,7 +209,8 @@ Interval PairedRatio(const std::vector<double>& numerator, const std::vector<dou
     return RatioInterval(ratios);
 }
 
-Interval ChangeBetweenRuns(const std::vector<double>& aRounds, const std::vector<double>& bRounds) {
+Interval ChangeBetweenRuns(const std::vector<double>& aRounds, const std::vector<double>& bRounds,
+                           double tail) {
     const std::vector<double> a = Positive(aRounds);
     const std::vector<double> b = Positive(bRounds);
     std::vector<double> ratios;
@@ -211,7 +221,7 @@ Interval ChangeBetweenRuns(const std::vector<double>& aRounds, const std::vector
         }
     }
     std::sort(ratios.begin(), ratios.end());
-    return Between(ratios, ChangeLowerRank(a.size(), b.size()));
+    return Between(ratios, ChangeLowerRank(a.size(), b.size(), tail));
 }
 
 double ChangePValue(const std::vector<double>& aRounds, const std::vector<double>& bRounds) {
@@ -263,6 +273,13 @@ Verdict Judge(const Interval& ratio) {
         return Verdict::Higher;
     }
     return ratio.high < 1.0 ? Verdict::Lower : Verdict::Same;
+}
+
+bool BelowClock(const Interval& a, const Interval& b, double resolution) {
+    // Printed values one step apart differ by the step give or take a rounding error.
+    const double step = resolution * (1.0 + 1e-6);
+    return std::fabs(a.median - b.median) <= step || std::fabs(a.median) < resolution ||
+           std::fabs(b.median) < resolution;
 }
 
 double NoisePercent(const Interval& interval) {

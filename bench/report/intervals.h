@@ -58,8 +58,10 @@ constexpr size_t changeRoundsNeeded = 6;
 // ChangePValue is 5% or under, on the same side). Unpaired: the rounds of two runs have nothing
 // to do with each other. Rounds of 0 or below are left out of each run first (a time of 0 reads
 // below the clock's resolution, and b / 0 has no value), and the ranks come from the rounds kept;
-// with fewer than changeRoundsNeeded kept on either side, no interval (sure is false).
-Interval ChangeBetweenRuns(const std::vector<double>& a, const std::vector<double>& b);
+// with fewer than changeRoundsNeeded kept on either side, no interval (sure is false). A tail
+// other than 2.5% a side gives a wider or narrower interval (the ranks for that tail).
+Interval ChangeBetweenRuns(const std::vector<double>& a, const std::vector<double>& b,
+                           double tail = 0.025);
 
 // The two-sided p-value of the Mann-Whitney U test between the rounds of two runs (the statistic
 // whose ranks bound ChangeBetweenRuns's interval; normal approximation with ties and continuity
@@ -75,6 +77,18 @@ enum class Verdict {
 };
 
 Verdict Judge(const Interval& ratio);
+
+// The finest step, in ms, at which the benchmark's times can be told apart. Its clocks resolve
+// finer: QueryPerformanceCounter ticks at 10 MHz under Wine and on Windows 10 and later (0.1 us;
+// a few MHz on older systems, still under 0.001 ms), and the card's timer queries count
+// nanoseconds. The CSV prints its times to 0.0001 ms, which is the larger step, so that is the
+// resolution.
+constexpr double clockResolutionMs = 0.0001;
+
+// Whether two times a and b (their estimates, in the unit of resolution) cannot be told apart by
+// the clock: they differ by no more than its resolution, or one lies below it. Such a pair gets
+// no faster or slower.
+bool BelowClock(const Interval& a, const Interval& b, double resolution);
 
 // The interval's half width in percent of its median, as "±x%" prints it.
 double NoisePercent(const Interval& interval);

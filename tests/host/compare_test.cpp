@@ -148,7 +148,8 @@ std::vector<Figure> MadeUp(const MadeUpRun& run) {
 struct ModelRun {
     unsigned seed = 1;
     int rounds = 8;
-    double unlitRate = 1.0; // the unlit program's frame rates, at every edge
+    double unlitRate = 1.0;   // the unlit program's frame rates, at every edge
+    double machineRate = 1.0; // every frame rate, the machine's speed
 };
 
 const char* const modelKinds[] = {"plain", "wireframe", "unlit"};
@@ -193,7 +194,7 @@ std::vector<Figure> ModelledRun(const ModelRun& run) {
         logLoad = r == 0
                       ? swing * normal(random)
                       : carry * logLoad + std::sqrt(1.0 - carry * carry) * swing * normal(random);
-        const double load = std::exp(logLoad);
+        const double load = std::exp(logLoad) / run.machineRate;
         for (int e = 0; e < edges; ++e) {
             const double edgeFps = 500.0 / (1.0 + 0.1 * e);
             for (int k = 0; k < 3; ++k) {
@@ -274,7 +275,7 @@ Comparison Compared(const std::vector<Figure>& a, const std::vector<Figure>& b) 
     c.a.rounds = a.empty() ? 0 : a[0].rounds.size();
     c.b.rounds = b.empty() ? 0 : b[0].rounds.size();
     c.figures = CompareFigures(a, b);
-    c.machine = FindMachineChange(c.figures);
+    c.machine = FindMachineChange(a, b, c.figures);
     return c;
 }
 
@@ -493,45 +494,112 @@ TEST(CompareFigures, TwoRunsOfTheSameMachineReadNoChangeAndTheControlHolds) {
     EXPECT_GE(pairsCallingNone, 180) << "of 200 pairs";
 }
 
-TEST(CompareFigures, NamesAChangeOfTheWholeMachineWhenTheRatiosHold) {
-    // The same rounds, every frame rate 1.5 times: each ratio's rounds are the same in both runs.
-    const Comparison c = Compared(MadeUp({7}), MadeUp({7, 12, 1.5}));
-    EXPECT_TRUE(c.machine.named);
-    EXPECT_NEAR(c.machine.factor, 1.5, 0.01);
-    EXPECT_EQ(c.machine.ratiosChanged, 0);
-    int headline = 0;
-    for (const ComparedFigure& f : c.figures) {
-        if (IsHeadline(f)) {
-            ++headline;
-            EXPECT_STREQ(VerdictWord(f), "~") << FigureLabel(f, false);
+// The run's figures with every frame rate of round r times factors[r] and every time over it:
+// the machine's load, which every figure of a round shares; the ratios within the run unchanged.
+std::vector<Figure> LoadedBy(std::vector<Figure> run, const std::vector<double>& factors) {
+    for (Figure& f : run) {
+        if (IsRatio(f.measure) || f.rounds.size() > factors.size()) {
+            continue;
         }
+        const bool rate = f.measure == "fps" || f.measure.find("_fps") != std::string::npos;
+        const bool time = f.measure.size() > 3 && f.measure.substr(f.measure.size() - 3) == "_ms";
+        for (size_t r = 0; r < f.rounds.size(); ++r) {
+            f.rounds[r] = rate   ? f.rounds[r] * factors[r]
+                          : time ? f.rounds[r] / factors[r]
+                                 : f.rounds[r];
+        }
+        f.interval = IntervalOf(f.measure, f.rounds);
     }
-    EXPECT_EQ(headline, 13);
-    const ComparedFigure* fps = Find(c, "kind_program_fps", "plain", 0);
-    ASSERT_NE(fps, nullptr);
-    EXPECT_STREQ(VerdictWord(*fps), "faster");
-    std::string text = ComparisonText(c);
+    return run;
+}
+
+// About 0.88, swinging 25% from the slowest round to the fastest.
+std::vector<double> SwingingFactors(double factor, int rounds) {
+    std::vector<double> factors;
+    for (int r = 0; r < rounds; ++r) {
+        factors.push_back(factor * std::exp(0.125 * ((r * 5) % 8 / 3.5 - 1.0)));
+    }
+    return factors;
+}
+
+std::string OneLine(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
-    EXPECT_NE(text.find("Every frame rate in B is about 1.50 times A's ("), std::string::npos)
+    return text;
+}
+
+TEST(CompareFigures, NamesTheWholeMachinesChangeWithItsFactorWhenTheRatiosHold) {
+    // B is A's own rounds with every frame rate about 0.88 times, swinging from round to round.
+    const std::vector<Figure> a = MadeUp({7});
+    const Comparison c = Compared(a, LoadedBy(a, SwingingFactors(0.88, 12)));
+    EXPECT_TRUE(c.machine.named);
+    EXPECT_NEAR(c.machine.factor.median, 0.88, 0.03);
+    EXPECT_LT(c.machine.factor.high, 1.0);
+    EXPECT_EQ(c.machine.ratiosChanged, 0);
+    for (const ComparedFigure* f : HeadlineFigures(c)) {
+        EXPECT_STREQ(VerdictWord(*f), "~") << FigureLabel(*f, false);
+    }
+    const std::string text = OneLine(ComparisonText(c));
+    char opening[96];
+    snprintf(opening, sizeof opening, "B's computer ran about %.2f times as fast as A's overall [",
+             c.machine.factor.median);
+    EXPECT_NE(text.find(opening), std::string::npos) << text;
+    EXPECT_NE(text.find("the ratios below cancel most of that. None of the"), std::string::npos)
         << text;
-    EXPECT_NE(text.find("while the program/reference and way ratios are unchanged: everything ran "
-                        "faster alike, whether from the machine's other load, its clock or a "
-                        "driver that speeds up all drawing; the program against the reference "
-                        "and the ways against each other did not change."),
-              std::string::npos)
-        << text;
-    // Slower alike the other way round; and a change of the ratios too is not "alike".
-    const Comparison slower = Compared(MadeUp({7, 12, 1.5}), MadeUp({7}));
-    EXPECT_TRUE(slower.machine.named);
-    EXPECT_NEAR(slower.machine.factor, 1 / 1.5, 0.01);
+    EXPECT_NE(text.find("the machine changed, whether its other load"), std::string::npos) << text;
+    // Every frame rate 1.5 times, and a way's ratio changed too: the machine and beyond it.
     const Comparison both = Compared(MadeUp({7}), MadeUp({7, 12, 1.5, "blit", 1.3}));
     EXPECT_TRUE(both.machine.named);
+    EXPECT_NEAR(both.machine.factor.median, 1.5, 0.05);
     EXPECT_GT(both.machine.ratiosChanged, 0);
-    std::string bothText = ComparisonText(both);
-    std::replace(bothText.begin(), bothText.end(), '\n', ' ');
-    EXPECT_EQ(bothText.find("everything ran faster alike"), std::string::npos) << bothText;
-    EXPECT_NE(bothText.find("the whole machine changed, and beyond it"), std::string::npos)
-        << bothText;
+    const std::string bothText = OneLine(ComparisonText(both));
+    EXPECT_NE(bothText.find("Beyond the machine, "), std::string::npos) << bothText;
+    EXPECT_EQ(bothText.find("None of the"), std::string::npos) << bothText;
+    // Two runs of one machine: the factor with its interval holding 1, said so, in every
+    // comparison.
+    const Comparison same = Compared(MadeUp({7}), MadeUp({8}));
+    EXPECT_FALSE(same.machine.named);
+    EXPECT_TRUE(same.machine.factor.sure);
+    const std::string sameText = OneLine(ComparisonText(same));
+    EXPECT_NE(sameText.find(" times as fast as A's overall ["), std::string::npos) << sameText;
+    EXPECT_NE(sameText.find("]: within the runs' own noise"), std::string::npos) << sameText;
+}
+
+TEST(CompareFigures, AWayReadingBackIntoTheProcessorsMemoryCarriesTheLoadsCaveat) {
+    // pbo's ratio 3% higher, with the machine changed, without, and nothing changed.
+    struct Case {
+        double machine;
+        double pbo;
+        bool caveat;
+    } cases[] = {{0.88, 1.03, true}, {1.0, 1.03, false}, {0.88, 1.0, false}, {1.0, 1.0, false}};
+    for (const Case& k : cases) {
+        const std::vector<Figure> a = MadeUp({21, 20});
+        // An unchanged machine: B's rounds as A's, with no swing of their own.
+        const std::vector<double> load =
+            k.machine == 1.0 ? std::vector<double>(20, 1.0) : SwingingFactors(k.machine, 20);
+        const Comparison c = Compared(a, LoadedBy(MadeUp({21, 20, 1.0, "pbo", k.pbo}), load));
+        const ComparedFigure* pbo = Find(c, "way_fps_ratio", "pbo", 0);
+        ASSERT_NE(pbo, nullptr);
+        EXPECT_STREQ(VerdictWord(*pbo), k.pbo > 1.0 ? "faster" : "~") << k.machine << " " << k.pbo;
+        EXPECT_EQ(c.machine.named, k.machine != 1.0);
+        const std::string text = ComparisonText(c);
+        const std::string page = ComparisonPage(c);
+        const std::string caveat = "reads the picture back into the processor";
+        EXPECT_EQ(OneLine(text).find(caveat) != std::string::npos, k.caveat)
+            << k.machine << " " << k.pbo << "\n"
+            << text;
+        EXPECT_EQ(page.find(caveat) != std::string::npos, k.caveat) << k.machine << " " << k.pbo;
+        // The row itself carries the mark.
+        const size_t row = text.find("pbo fps/ref");
+        ASSERT_NE(row, std::string::npos);
+        const std::string line = text.substr(row, text.find('\n', row) - row);
+        EXPECT_EQ(line.substr(line.size() - 2) == " *", k.caveat) << line;
+        if (k.caveat) {
+            // In the page, in the same row as its verdict.
+            const size_t cell = page.find("<tr><th>pbo frame rate over glCopyTexImage2D");
+            ASSERT_NE(cell, std::string::npos);
+            EXPECT_LT(page.find(caveat, cell), page.find("</tr>", cell));
+        }
+    }
 }
 
 TEST(CompareFigures, CallsAWayMadeTenPercentFasterFasterAndNothingElseOfTheHeadline) {
@@ -922,3 +990,32 @@ INSTANTIATE_TEST_SUITE_P(Rounds, ModelledPairs, ::testing::Values(8, 30),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::to_string(info.param) + "Rounds";
                          });
+
+// Pairs of modelled runs, B's machine faster by a factor or not at all: how often the machine's
+// change is named.
+TEST(FindMachineChange, NamesAChangeInMostPairsAt30RoundsAndNoneInNearlyAll) {
+    const std::vector<int> rounds = {8, 30};
+    const std::vector<double> changes = {1.0, 1.06, 1.20};
+    constexpr int pairs = 400;
+    for (const int n : rounds) {
+        for (const double change : changes) {
+            const std::vector<int> named = EachPair<int>(pairs, [&](int pair) {
+                const unsigned seed = 7000000u + 100000u * static_cast<unsigned>(n) + 2u * pair;
+                ModelRun b{seed + 1, n};
+                b.machineRate = change;
+                return static_cast<int>(
+                    Compared(ModelledRun({seed, n}), ModelledRun(b)).machine.named);
+            });
+            const double share = std::count(named.begin(), named.end(), 1) / double(pairs);
+            printf("%d rounds, B's machine %.2f times as fast: its change named in %.1f%% of %d "
+                   "pairs\n",
+                   n, change, 100.0 * share, pairs);
+            if (change == 1.0) {
+                EXPECT_LE(share, 0.05) << n << " rounds, no change";
+            }
+            if (change == 1.20 && n == 30) {
+                EXPECT_GT(share, 0.5) << n << " rounds, a 20% change";
+            }
+        }
+    }
+}

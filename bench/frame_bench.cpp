@@ -700,7 +700,8 @@ int Run(int argc, char** argv) {
 }
 
 // Compares two runs' CSVs: the table on standard output and compare.html beside the second,
-// under the next free name when that one cannot be written. Refuses with one line and exit
+// under the next free name (compare-1.html, ...) when one is there or cannot be written, never
+// over an earlier page; its full path ends the output. Refuses with one line and exit
 // code 2, writing nothing, when the files cannot be compared or no page can be written there.
 int Compare(const char* pathA, const char* pathB) {
     for (const char* path : {pathA, pathB}) {
@@ -716,7 +717,10 @@ int Compare(const char* pathA, const char* pathB) {
         fprintf(stderr, "frame_bench: cannot compare: %s\n", why.c_str());
         return 2;
     }
-    const std::string pagePath = NameBeside(pathB, "compare.html");
+    std::string pagePath = NameBeside(pathB, "compare.html");
+    for (int n = 1; n <= 1000 && Exists(pagePath); ++n) {
+        pagePath = NameBeside(pathB, "compare-" + std::to_string(n) + ".html");
+    }
     why = WhyCannotWrite(pagePath);
     if (!why.empty()) {
         fprintf(stderr, "frame_bench: cannot write %s: %s\n", pagePath.c_str(), why.c_str());
@@ -724,13 +728,16 @@ int Compare(const char* pathA, const char* pathB) {
     }
     const std::string page = ComparisonPage(comparison);
     printf("%s", ComparisonText(comparison).c_str());
-    const std::string written = WriteBeside(pagePath, false, [&](FILE* out) {
+    const std::string written = WriteNew(pagePath, false, [&](FILE* out) {
         return fwrite(page.data(), 1, page.size(), out) == page.size();
     });
     if (written.empty()) {
         return 1;
     }
-    printf("Every figure of both runs, to open in a browser:\n  %s\n", written.c_str());
+    char full[MAX_PATH * 4];
+    const DWORD length = GetFullPathNameA(written.c_str(), sizeof full, full, nullptr);
+    const std::string shown = length > 0 && length < sizeof full ? full : written;
+    printf("Every figure of both runs, to open in a browser:\n  %s\n", shown.c_str());
     return 0;
 }
 

@@ -343,7 +343,16 @@ std::string ProgramAnswer(const Report& report, int edge) {
     }
     text += ". Its copy took " + WithInterval(programCopy->interval, 3) + " ms, the reference's " +
             WithInterval(referenceCopy->interval, 3) + " ms: ";
-    switch (Judge(copyRatio->interval)) {
+    // Two copy times a tick of the clock apart, or under one, are neither longer nor shorter.
+    const Verdict copyVerdict =
+        BelowClock(programCopy->interval, referenceCopy->interval, clockResolutionMs)
+            ? Verdict::TooFew
+            : Judge(copyRatio->interval);
+    if (copyVerdict == Verdict::TooFew && copyRatio->interval.sure) {
+        return text + "within the clock's resolution (0.0001 ms) of each other or below it, so "
+                      "neither is judged longer.";
+    }
+    switch (copyVerdict) {
     case Verdict::Higher:
         text += "longer, " + WithInterval(copyRatio->interval, 3) + " times as long.";
         break;

@@ -1,6 +1,7 @@
 // The report page and its building blocks: text escaped wherever it goes into the markup, the
 // CSV read back with any variant it holds and every variant plotted, and the words for a
 // software renderer.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -105,5 +106,51 @@ TEST(SoftwareNote, NamesWindowsOwnOpenGlAndMesasSoftwareAndNothingElse) {
         const std::string note = SoftwareNote(c.renderer, c.vendor);
         EXPECT_EQ(note.substr(0, strlen(c.note)), c.note) << c.renderer << ", " << c.vendor;
         EXPECT_EQ(note.empty(), *c.note == 0) << c.renderer << ", " << c.vendor;
+    }
+}
+
+// A run's CSV with the program's and the reference's figures at edge 256 over eight rounds, the
+// copy times as given.
+std::string CopyRun(double programMs, double referenceMs) {
+    std::string rows;
+    const auto figure = [&](const char* measure, const char* variant, double value) {
+        char row[160];
+        for (int round = 0; round <= 8; ++round) {
+            const std::string roundText = round == 0 ? "" : std::to_string(round);
+            snprintf(row, sizeof row, "%s,%s,256,%s,30,%.4f,,\n", measure, variant,
+                     roundText.c_str(), value);
+            rows += row;
+        }
+    };
+    figure("fps", "program", 500.0);
+    figure("fps", "reference", 490.0);
+    figure("fps_ratio", "program", 500.0 / 490.0 * 1.0001);
+    figure("copy_ms", "program", programMs);
+    figure("copy_ms", "reference", referenceMs);
+    figure("copy_ratio", "program", programMs / referenceMs);
+    const std::string text = std::string(benchCsvHeader) + "\nformat,frame_bench,,,15,4,,\n" + rows;
+    // The end row counts the rows before it.
+    return text + "end,frame_bench,,,," +
+           std::to_string(std::count(text.begin(), text.end(), '\n')) + ",,\n";
+}
+
+TEST(ReportPage, JudgesNoCopyTimeATickOfTheClockFromTheReferences) {
+    const struct {
+        double programMs;
+        double referenceMs;
+        const char* says;
+    } cases[] = {{0.0005, 0.0004, "within the clock&#39;s resolution (0.0001 ms) of each other"},
+                 {0.0003, 0.0004, "within the clock&#39;s resolution (0.0001 ms) of each other"},
+                 {0.0006, 0.0004, "longer, 1.500"}};
+    for (const auto& k : cases) {
+        const ScratchFolder scratch;
+        const std::string csv =
+            WriteFile(scratch.Path("frame_bench.csv"), CopyRun(k.programMs, k.referenceMs));
+        std::string page;
+        ASSERT_TRUE(ReportPageHtml(csv, "frame_bench.csv", MachineDescription(), &page));
+        const size_t answer = page.find("Its copy took");
+        ASSERT_NE(answer, std::string::npos) << k.programMs;
+        const std::string sentence = page.substr(answer, page.find('<', answer) - answer);
+        EXPECT_NE(sentence.find(k.says), std::string::npos) << sentence;
     }
 }

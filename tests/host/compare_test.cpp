@@ -1019,3 +1019,24 @@ TEST(FindMachineChange, NamesAChangeInMostPairsAt30RoundsAndNoneInNearlyAll) {
         }
     }
 }
+
+TEST(CompareFigures, JudgesNoTimeATickOfTheClockApartOrBelowIt) {
+    const struct {
+        double before;
+        double after;
+        const char* word;
+    } cases[] = {{0.0004, 0.0005, "<clock"},
+                 {0.0005, 0.0004, "<clock"},
+                 {0.00004, 0.0003, "<clock"},
+                 {0.0004, 0.0006, "slower"}};
+    for (const auto& k : cases) {
+        const std::vector<Figure> a = {
+            MakeFigure("copy_ms", "framebuffer", 1, std::vector<double>(8, k.before), 4)};
+        const std::vector<Figure> b = {
+            MakeFigure("copy_ms", "framebuffer", 1, std::vector<double>(8, k.after), 4)};
+        const Comparison c = Compared(a, b);
+        ASSERT_EQ(c.figures.size(), 1u);
+        EXPECT_STREQ(VerdictWord(c.figures[0]), k.word) << k.before << " against " << k.after;
+        EXPECT_STREQ(ControlledWord(c.figures[0]), k.word) << k.before << " against " << k.after;
+    }
+}

@@ -82,8 +82,21 @@ else
         echo "ok: the headline figures the files lack are named" ||
         fail "the missing headline figures are not named: $(cat "$work/out")"
 fi
-expect_eq "$(tail -n2 "$work/out")" "Every figure of both runs, to open in a browser:
-  compare.html" "--compare names its page last"
+expect_eq "$(tail -n2 "$work/out" | head -n1)" "Every figure of both runs, to open in a browser:" \
+    "--compare names its page last"
+[[ "$(tail -n1 "$work/out")" =~ ^\ \ [A-Z]:\\.*\\compare\.html$ ]] &&
+    echo "ok: --compare names its page by its full path" ||
+    fail "--compare's last line is not compare.html's full path: $(tail -n1 "$work/out")"
+cp "$run/compare.html" "$work/first_compare.html"
+echo "a second compare writes compare-1.html and leaves compare.html as it was"
+bench_run --compare six-a.csv six-b.csv
+expect_eq "$(cat "$work/code")" 0 "exit code of the second --compare"
+[[ "$(tail -n1 "$work/out")" =~ ^\ \ [A-Z]:\\.*\\compare-1\.html$ ]] &&
+    echo "ok: the second compare names compare-1.html by its full path" ||
+    fail "the second compare's last line: $(tail -n1 "$work/out")"
+[ -s "$run/compare-1.html" ] && cmp -s "$run/compare.html" "$work/first_compare.html" &&
+    echo "ok: compare.html kept, compare-1.html written" ||
+    fail "the second compare replaced compare.html or wrote no compare-1.html: $(ls "$run")"
 
 echo "compare.html in chromium: the headline chart, and no sideways scroll at 1280 px"
 sed 's|</body>|<pre id="seen"></pre><script>for (const d of document.querySelectorAll("details")) d.open = true; const c = document.getElementById("headline-chart"); const r = c ? c.getBoundingClientRect() : null; document.getElementById("seen").textContent = [document.documentElement.scrollWidth, r ? Math.round(r.width) : 0, r ? Math.round(r.height) : 0, c ? c.querySelectorAll("g.change").length : 0].join(" ");</script></body>|' \
@@ -166,7 +179,7 @@ refused empty.csv six-b.csv "empty.csv: it is empty"
 refused six-a.csv folder.csv "folder.csv: it is a folder, not a file"
 refused missing.csv six-b.csv "missing.csv: there is no such file"
 
-echo "a compare.html that cannot be written beside B"
+echo "a folder named compare.html beside B: the page takes the next free name"
 cannot_write() {
     bench_run --compare six-a.csv "$1"
     expect_eq "$(cat "$work/code")" 2 "exit code of --compare with $2"
@@ -175,9 +188,12 @@ cannot_write() {
 }
 mkdir -p "$run/taken" "$run/taken/compare.html"
 cp "$run/six-b.csv" "$run/taken/b.csv"
-cannot_write taken/b.csv "a folder named compare.html" "taken/compare.html: it is a folder"
+bench_run --compare six-a.csv taken/b.csv
+expect_eq "$(cat "$work/code")" 0 "exit code of --compare beside a folder named compare.html"
 expect_eq "$(ls "$run/taken")" "b.csv
-compare.html" "nothing written beside the folder named compare.html"
+compare-1.html
+compare.html" "compare-1.html beside the folder named compare.html"
+echo "a compare.html that cannot be written beside B"
 mkdir -p "$run/locked"
 cp "$run/six-b.csv" "$run/locked/b.csv"
 if chattr +i "$run/locked" 2>/dev/null; then

@@ -139,6 +139,8 @@ for name, quoting, mark, end in [("european", csv.QUOTE_MINIMAL, "", "\n"),
         writer.writerows([[comma(f) for f in row] for row in rows])
 PY
 for name in european european-quoted european-bom european-quoted-bom; do
+    # Each writes compare.html anew, so that its last line names the same page.
+    rm -f "$run"/compare*.html
     bench_run --compare $name.csv six-b.csv
     expect_eq "$(cat "$work/code")" 0 "exit code of --compare with $name.csv"
     expect_eq "$(sed 1d "$work/out")" "$(sed 1d "$work/compared")" \

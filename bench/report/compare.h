@@ -31,7 +31,8 @@ struct ComparedFigure {
 struct RunFile {
     std::string path;
     std::vector<std::pair<std::string, std::string>> machine; // the machine rows, in order
-    size_t rounds = 0; // the most rounds any figure of the run has
+    size_t rounds = 0;  // the most rounds any figure of the run has
+    std::string answer; // the program against the reference, as the run itself gives it
 };
 
 // When most frame rates and times move one way together: how far, and whether the ratios

@@ -111,8 +111,9 @@ void RunProgress::RoundDone(const std::vector<double>& roundSeconds, const StopD
 void RunProgress::ChildrenStart(int rebuildRuns, int startUpRuns) const {
     PrintWrapped(stdout, "Then " + std::to_string(rebuildRuns) + " rebuild runs and " +
                              std::to_string(startUpRuns) +
-                             " start-up runs, each a process with a window of its own, whose "
-                             "title counts them.");
+                             " start-up runs, half of the program and half of the reference "
+                             "in turns, each a process with a window of its own, whose title "
+                             "counts them.");
     fflush(stdout);
 }
 

@@ -109,7 +109,8 @@ void SayWaysNotTimed(const Results& r) {
 }
 
 const char spreadWords[] =
-    "Beside each figure (a median, or a ratio's Hodges-Lehmann estimate), +-% is half its 95% "
+    "Beside each figure (a median, or for a ratio its Hodges-Lehmann estimate: the typical ratio "
+    "over the rounds), +-% is half its 95% "
     "interval in percent of it: the run's noise (? where there were too few rounds for one).";
 
 // One row per edge, one column per way of copying, each with its +-%; "-" for a way skipped.
@@ -236,14 +237,18 @@ void PrintKinds(const std::vector<Figure>& f) {
                 CellOf(f, "kind_of_plain", kind.name, 0, "%.3f").c_str());
     }
     std::string verdicts;
+    bool anyJudged = false;
     for (const FrameKind& kind : kinds) {
         const Figure* ratio = FindFigure(f, "kind_ratio", kind.name, 0);
         if (ratio != nullptr) {
             verdicts += std::string(verdicts.empty() ? "" : "; ") + kind.name + " " +
                         VerdictWords(ratio->interval, ratio->measure);
+            anyJudged = anyJudged || ratio->interval.sure;
         }
     }
-    if (!verdicts.empty()) {
+    if (!anyJudged && !verdicts.empty()) {
+        Say("The ratios' verdicts: none, too few rounds to judge.");
+    } else if (!verdicts.empty()) {
         Say("The ratios' verdicts, each at 95%% on its own: %s.", verdicts.c_str());
     }
     Say("%s", helpPanelWords);

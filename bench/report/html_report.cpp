@@ -368,43 +368,53 @@ std::string Fixed4(double value) {
     return text;
 }
 
-// The eleven headline figures and the run's check of itself, one row each with its verdict; the
-// worst kind's row with the interval that allows for its pick, as the answers give it.
+// One row of the headline table: the figure, its estimate, interval and verdict, and whether it
+// is within the stop rule's +-2% ("-" for a figure the rule does not weigh).
+std::string HeadlineRow(const Report& report, const std::string& what, const Figure& f,
+                        const std::string& within) {
+    const std::string verdict = f.measure == "again_ratio" && Judge(f.interval) != Verdict::Same &&
+                                        Judge(f.interval) != Verdict::TooFew
+                                    ? std::string("different")
+                                    : VerdictWords(f.interval, f.measure);
+    return "<tr><th>" + EscapeMarkup(what) + "</th>" +
+           Cell(report, report.Find(f.measure, f.variant, 0), &f) + "<td>" +
+           (f.interval.sure ? EscapeMarkup(Fixed4(f.interval.low) + "-" + Fixed4(f.interval.high))
+                            : std::string("too few rounds")) +
+           "</td><td>" + EscapeMarkup(verdict) + "</td><td>" + within + "</td></tr>\n";
+}
+
+// The eleven headline figures and the run's check of itself, one row each with its verdict, then
+// the rest of the answer on the program against the reference as the answers give it: the kind
+// where it does worst, its interval allowing for the pick, and the copy time.
 std::string HeadlineTable(const Report& report) {
-    Figure worst;
-    const bool hasWorst = WorstKind(report.figures, &worst);
     std::string rows;
-    for (const Figure& listed : report.figures) {
-        if (!IsHeadline(listed) && listed.measure != "again_ratio") {
+    for (const Figure& f : report.figures) {
+        if (!IsHeadline(f) && f.measure != "again_ratio") {
             continue;
         }
-        const bool isWorst =
-            hasWorst && listed.measure == "kind_ratio" && listed.variant == worst.variant;
-        const Figure& f = isWorst ? worst : listed;
         const std::string what =
-            f.measure == "kind_ratio"
-                ? "the program over the reference, " + f.variant +
-                      (isWorst ? " (where it does worst, its interval allowing for the pick)" : "")
+            f.measure == "kind_ratio"    ? "the program over the reference, " + f.variant
             : f.measure == "again_ratio" ? "the reference against itself (the run's check)"
                                          : f.variant + " over glCopyTexImage2D";
-        const std::string verdict = f.measure == "again_ratio" &&
-                                            Judge(f.interval) != Verdict::Same &&
-                                            Judge(f.interval) != Verdict::TooFew
-                                        ? std::string("different")
-                                        : VerdictWords(f.interval, f.measure);
-        rows +=
-            "<tr><th>" + EscapeMarkup(what) + "</th>" +
-            Cell(report, report.Find(f.measure, f.variant, 0), &f) + "<td>" +
-            (f.interval.sure ? EscapeMarkup(Fixed4(f.interval.low) + "-" + Fixed4(f.interval.high))
-                             : std::string("too few rounds")) +
-            "</td><td>" + EscapeMarkup(verdict) + "</td><td>" +
-            (WithinSure(listed) ? "yes" : "no") + "</td></tr>\n";
+        rows += HeadlineRow(report, what, f, WithinSure(f) ? "yes" : "no");
     }
     if (rows.empty()) {
         return "";
     }
+    Figure worst;
+    if (WorstKind(report.figures, &worst)) {
+        rows += HeadlineRow(report,
+                            "the program over the reference where it does worst, " + worst.variant +
+                                " (its interval allowing for the pick)",
+                            worst, "-");
+    }
+    const Figure* copy = FindFigure(report.figures, "copy_ratio", "program", 0);
+    if (copy != nullptr) {
+        rows += HeadlineRow(report, "the program's copy time over the reference's", *copy, "-");
+    }
     return "<table id=\"headline-figures\">\n<caption>The headline figures, each over the "
-           "texture edges, and the run's check of itself</caption>\n<tr><th>figure</th>"
+           "texture edges, the run's check of itself, and the rest of the answer on the program "
+           "against the reference</caption>\n<tr><th>figure</th>"
            "<th>estimate</th><th>95% interval</th><th>verdict</th><th>within \xC2\xB1"
            "2%</th></tr>\n" +
            rows + "</table>\n";

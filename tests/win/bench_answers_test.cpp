@@ -249,11 +249,16 @@ TEST(ProgramAgainstReference, OneRunGivesTheSameFigureAndVerdictInTheConsoleTheP
                             "0.0%</small></td><td>1.0500-1.0500</td><td>faster</td>"),
               std::string::npos)
         << "the page's headline table: " << headline.substr(0, 2000);
-    EXPECT_NE(headline.find("the program over the reference, wireframe (where it does worst, its "
+    EXPECT_NE(headline.find("the program over the reference where it does worst, wireframe (its "
                             "interval allowing for the pick)</th><td class=\"number\">0.9800</td>"
                             "<td>too few rounds</td><td>not judged</td>"),
               std::string::npos)
-        << "the page's headline table: " << headline.substr(0, 2000);
+        << "the page's headline table: " << headline.substr(0, 3000);
+    EXPECT_NE(headline.find("the program&#39;s copy time over the reference&#39;s</th><td "
+                            "class=\"number\">1.0000 <small>\xC2\xB1"
+                            "0.0%</small></td><td>1.0000-1.0000</td><td>the same</td>"),
+              std::string::npos)
+        << "the page's headline table: " << headline.substr(0, 3000);
     // The run compared with itself drawn again: each side gives the same answer.
     FILE* a = fopen("bench_answers_a.csv", "wb");
     FILE* b = fopen("bench_answers_b.csv", "wb");

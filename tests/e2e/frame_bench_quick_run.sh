@@ -41,9 +41,9 @@ expect_eq "$(tail -n "$(($(wc -l <<<"$written") + 2))" "$work/out")" "$written
 The report with plots and tables, to open in a browser (double-click it):
   $page_path" "the last lines name the quick run's own CSV and page"
 
-expect_eq "$(grep -A2 '^Beside each figure' "$work/out")" "Beside each figure (a median, or a ratio's Hodges-Lehmann estimate), +-% is
-half its 95% interval in percent of it: the run's noise (? where there were too
-few rounds for one)." "the words on the +-% column"
+expect_eq "$(grep -A2 '^Beside each figure' "$work/out")" "Beside each figure (a median, or for a ratio its Hodges-Lehmann estimate: the
+typical ratio over the rounds), +-% is half its 95% interval in percent of it:
+the run's noise (? where there were too few rounds for one)." "the words on the +-% column"
 grep -qE '^    1  +[0-9.]+ +\? +[0-9.]+ +\? +[0-9.]+ +\? +[0-9.]+ +\?$' "$work/out" ||
     fail "no plain-frame row at edge 1 with a +-% of ? for each figure"
 

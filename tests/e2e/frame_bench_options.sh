@@ -46,7 +46,7 @@ for name in frame_bench-quick frame_bench-quick-1; do
 done
 bench_run --compare frame_bench-quick.csv frame_bench-quick-1.csv
 expect_eq "$(cat "$work/code")" 0 "exit code of --compare of the two quick runs"
-expect_eq "$(sed -n '1p;3p' "$work/out")" "A: frame_bench-quick.csv
+expect_eq "$(grep -E '^[AB]: ' "$work/out")" "A: frame_bench-quick.csv
 B: frame_bench-quick-1.csv" "--compare names both quick runs"
 rm -f "$run/compare.html"
 

@@ -83,7 +83,7 @@ if said:
     full_csv, full_html, quick_csv, quick_html = (n.rstrip(",") for n in said.groups())
     for out, csv, page, which in ((full, full_csv, full_html, "a full run"),
                                   (quick, quick_csv, quick_html, "a --quick run")):
-        last = re.search(r"figures written to \S*?([^\\ ]+) The report .*?\\([^\\ ]+) ?$", out)
+        last = re.search(r"figures written to \S*?([^\\ ]+) The report .*?\\([^\\ ]+\.html)", out)
         claim(last and last.groups() == (csv, page), f"the files {which} writes, {csv} and {page}",
               last and last.group(0))
     claim(f"A run writes {full_csv} and {full_html} beside frame_bench.exe ({quick_csv} and "

@@ -24,7 +24,7 @@ if(WIN32)
     ${report_dir}/bench_tables.cpp ${report_dir}/figures.cpp ${report_dir}/round_figures.cpp
     ${report_dir}/intervals.cpp ${report_dir}/stop_rule.cpp ${report_dir}/answers.cpp
     ${report_dir}/bench_csv.cpp ${report_dir}/bench_csv_writer.cpp ${report_dir}/html_report.cpp
-    ${report_dir}/svg_plot.cpp ${report_dir}/output_files.cpp
+    ${report_dir}/svg_plot.cpp ${report_dir}/output_files.cpp ${report_dir}/compare.cpp
     ${CMAKE_SOURCE_DIR}/bench/measure/results.cpp
     ${CMAKE_SOURCE_DIR}/bench/measure/frame_variants.cpp
     ${CMAKE_SOURCE_DIR}/bench/measure/display_wait.cpp

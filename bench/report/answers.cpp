@@ -88,20 +88,23 @@ std::string FastestWaySentence(const std::vector<Figure>& figures,
                "machine beyond this run's noise: " + WithInterval(own->interval, 0) +
                " frames a second.";
     }
+    // Over every edge the same way, or the same ties, read fastest: name them without repeating
+    // what they are.
+    const bool asOverEveryEdge = FastestPooledWays(figures, ways) == tied;
     if (tied.size() == 1) {
-        sentence += "the fastest way on this machine was " + ways[tied[0]].variant + ", " +
-                    ways[tied[0]].how;
+        sentence += asOverEveryEdge ? ways[tied[0]].variant + " was the fastest here too"
+                                    : "the fastest way on this machine was " +
+                                          ways[tied[0]].variant + ", " + ways[tied[0]].how;
     } else {
         sentence += "the ways tied for fastest, the same within this run's noise, were " + names;
     }
     if (own == nullptr) {
         return sentence + "; glCopyTexImage2D, the program's way, was not timed.";
     }
-    const std::string ownFps = WithInterval(own->interval, 0);
-    sentence += ". Against glCopyTexImage2D (" + ownFps + " frames a second), the program's way:";
+    sentence += ". glCopyTexImage2D, the program's way, drew " + WithInterval(own->interval, 0) +
+                " frames a second;";
     for (const size_t w : tied) {
         if (w == 0) {
-            sentence += " glCopyTexImage2D itself;";
             continue;
         }
         const Figure* ratio = FindFigure(figures, "way_fps_ratio", ways[w].variant, edge);
@@ -110,15 +113,14 @@ std::string FastestWaySentence(const std::vector<Figure>& figures,
         }
         const Verdict verdict = Judge(ratio->interval);
         sentence += " " + ways[w].variant + " ";
-        if (verdict == Verdict::Higher) {
-            sentence += "faster by " + WithInterval(ratio->interval, 2);
-        } else if (verdict == Verdict::Lower) {
-            sentence += "slower, " + WithInterval(ratio->interval, 2) + " times its rate";
-        } else if (verdict == Verdict::Same) {
+        if (verdict == Verdict::Same) {
             sentence +=
                 "the same within this run's noise (" + NoiseText(ratio->interval, plusMinus) + ")";
         } else {
             sentence += WithInterval(ratio->interval, 2) + " times its rate";
+            if (verdict == Verdict::Higher || verdict == Verdict::Lower) {
+                sentence += ", " + VerdictWords(ratio->interval, ratio->measure);
+            }
         }
         sentence += ";";
     }
@@ -279,6 +281,81 @@ std::string AgainSentence(const std::vector<Figure>& figures) {
         return "The run's check of itself, " + reads + ", the same, as it must be.";
     }
     return "The run's check of itself, " + reads + ".";
+}
+
+std::string VerdictWords(const Interval& ratio, const std::string& measure) {
+    const bool riseIsSlower = measure == "copy_ratio";
+    switch (Judge(ratio)) {
+    case Verdict::Higher:
+        return riseIsSlower ? "slower" : "faster";
+    case Verdict::Lower:
+        return riseIsSlower ? "faster" : "slower";
+    case Verdict::Same:
+        return "the same";
+    case Verdict::TooFew:
+        break;
+    }
+    return "not judged";
+}
+
+bool WorstKind(const std::vector<Figure>& figures, Figure* worst) {
+    std::vector<const Figure*> kinds;
+    for (const Figure& f : figures) {
+        if (f.measure == "kind_ratio" && f.edge == 0) {
+            kinds.push_back(&f);
+        }
+    }
+    if (kinds.empty() || FindFigure(figures, "kind_ratio", "plain", 0) == nullptr) {
+        return false;
+    }
+    const size_t lowest = LowestIndex(kinds);
+    *worst = PickedOf(kinds, lowest, "kind_ratio", kinds[lowest]->variant);
+    return true;
+}
+
+std::string ProgramAgainstReference(const std::vector<Figure>& figures) {
+    const Figure* plain = FindFigure(figures, "kind_ratio", "plain", 0);
+    const Figure* copy = FindFigure(figures, "copy_ratio", "program", 0);
+    Figure worst;
+    if (plain == nullptr || copy == nullptr || !WorstKind(figures, &worst)) {
+        return "";
+    }
+    const auto said = [](const Figure& f) {
+        return WithInterval(f.interval, 3) + ", " + VerdictWords(f.interval, f.measure);
+    };
+    // Copy times a tick of the clock apart, or under one, at every edge timed are no verdict.
+    bool copyBelowClock = false;
+    for (const Figure& f : figures) {
+        if (f.measure == "copy_ms" && f.variant == "program" && f.edge > 0) {
+            const Figure* reference = FindFigure(figures, "copy_ms", "reference", f.edge);
+            copyBelowClock = reference != nullptr &&
+                             BelowClock(f.interval, reference->interval, clockResolutionMs);
+            if (!copyBelowClock) {
+                break;
+            }
+        }
+    }
+    const std::string copyWords =
+        copyBelowClock ? WithInterval(copy->interval, 3) +
+                             ", not judged: both within the clock's resolution (0.0001 ms)"
+                       : said(*copy);
+    return "program / plain reference frame rate: " + said(*plain) +
+           " (plain frame); where it does worst: " + said(worst) + " (" + worst.variant +
+           "); copy time: " + copyWords;
+}
+
+const char whichFigureAnswers[] =
+    "The plain frame over every edge answers whether the program is as fast as the reference: "
+    "it was fixed before the run, and it is the frame a user sees most.";
+
+const char helpPanelWords[] =
+    "With the help panel the program is faster by design: the reference draws the panel a "
+    "character at a time as written, one display list each, while the program draws each "
+    "language's panel whole from one display list made once.";
+
+bool PrintsAsZero(const std::string& text) {
+    return text.find_first_of("123456789") == std::string::npos &&
+           text.find('0') != std::string::npos;
 }
 
 RunRecord RunOfRows(const std::vector<BenchRow>& rows) {

@@ -49,5 +49,28 @@ bool AgainDiffers(const std::vector<Figure>& figures);
 // empty without the figure.
 std::string AgainSentence(const std::vector<Figure>& figures);
 
+// "faster", "the same" or "slower" for a ratio by the verdict rule, "not judged" where it has too
+// few rounds; a ratio of times (copy_ratio) that rises is slower. Every place that gives a ratio's
+// verdict in words takes it from here.
+std::string VerdictWords(const Interval& ratio, const std::string& measure);
+
+// The kind where the program does worst against the reference: its kind_ratio over every edge,
+// with the interval that allows for its having been picked as the lowest of the kinds. False
+// without every kind's ratio.
+bool WorstKind(const std::vector<Figure>& figures, Figure* worst);
+
+// The one answer to "is the program as fast as the plain reference?", the same in the console's
+// closing lines, the page and a comparison: "program / plain reference frame rate: 1.020
+// [1.015-1.027], faster (plain frame); where it does worst: ...; copy time: ...". Empty without
+// the figures.
+std::string ProgramAgainstReference(const std::vector<Figure>& figures);
+// Which figure answers that question and why.
+extern const char whichFigureAnswers[];
+// Why the program's help panel frames read faster than the reference's.
+extern const char helpPanelWords[];
+
+// Whether a figure printed as text reads as zero ("0.000"), where a spread beside it means nothing.
+bool PrintsAsZero(const std::string& text);
+
 // The run's record as its CSV rows give it.
 RunRecord RunOfRows(const std::vector<BenchRow>& rows);

@@ -64,7 +64,7 @@ std::vector<WayWords> WaysInWords() {
 }
 
 // A median and its "+-%" beside it in a column of 7 + 5 characters: "  512.3  2.1", "-" where
-// the figure was not measured and "?" where it has too few rounds for an interval.
+// the figure was not measured or reads 0, and "?" where it has too few rounds for an interval.
 std::string Cell(const Figure* f, const char* format) {
     char text[64];
     if (f == nullptr) {
@@ -75,7 +75,9 @@ std::string Cell(const Figure* f, const char* format) {
     snprintf(value, sizeof value, format, f->interval.median);
     const double noise = NoisePercent(f->interval);
     char spread[16];
-    if (!f->interval.sure) {
+    if (PrintsAsZero(value)) {
+        snprintf(spread, sizeof spread, "-"); // a spread of zero means nothing
+    } else if (!f->interval.sure) {
         snprintf(spread, sizeof spread, "?");
     } else {
         snprintf(spread, sizeof spread,
@@ -107,7 +109,8 @@ void SayWaysNotTimed(const Results& r) {
 }
 
 const char spreadWords[] =
-    "Beside each figure (a median, or a ratio's Hodges-Lehmann estimate), +-% is half its 95% "
+    "Beside each figure (a median, or for a ratio its Hodges-Lehmann estimate: the typical ratio "
+    "over the rounds), +-% is half its 95% "
     "interval in percent of it: the run's noise (? where there were too few rounds for one).";
 
 // One row per edge, one column per way of copying, each with its +-%; "-" for a way skipped.
@@ -233,6 +236,22 @@ void PrintKinds(const std::vector<Figure>& f) {
                 CellOf(f, "kind_worst_edge_ratio", kind.name, 0, "%.3f").c_str(),
                 CellOf(f, "kind_of_plain", kind.name, 0, "%.3f").c_str());
     }
+    std::string verdicts;
+    bool anyJudged = false;
+    for (const FrameKind& kind : kinds) {
+        const Figure* ratio = FindFigure(f, "kind_ratio", kind.name, 0);
+        if (ratio != nullptr) {
+            verdicts += std::string(verdicts.empty() ? "" : "; ") + kind.name + " " +
+                        VerdictWords(ratio->interval, ratio->measure);
+            anyJudged = anyJudged || ratio->interval.sure;
+        }
+    }
+    if (!anyJudged && !verdicts.empty()) {
+        Say("The ratios' verdicts: none, too few rounds to judge.");
+    } else if (!verdicts.empty()) {
+        Say("The ratios' verdicts, each at 95%% on its own: %s.", verdicts.c_str());
+    }
+    Say("%s", helpPanelWords);
     const Figure* rows = FindFigure(f, "rows_ms", "reference", 0);
     if (rows != nullptr) {
         Say("The three statistics rows cost the reference %s ms a frame (its plain frame "
@@ -241,33 +260,18 @@ void PrintKinds(const std::vector<Figure>& f) {
     }
 }
 
-// The closing line on the program against the reference: its plain frame over every edge, a
-// figure fixed before the run, and the kind where it does worst, whose interval allows for its
-// having been picked as the lowest of the kinds.
+// The closing line on the program against the reference, as the page and a comparison give it.
 void SayProgramAgainstReference(const std::vector<Figure>& f) {
-    const Figure* plain = FindFigure(f, "kind_ratio", kinds[0].name, 0);
-    const Figure* copyRatio = FindFigure(f, "copy_ratio", "program", 0);
-    std::vector<const Figure*> ofKinds;
-    for (const FrameKind& kind : kinds) {
-        const Figure* ratio = FindFigure(f, "kind_ratio", kind.name, 0);
-        if (ratio != nullptr) {
-            ofKinds.push_back(ratio);
-        }
-    }
-    if (plain == nullptr || copyRatio == nullptr || ofKinds.size() != kindCount) {
+    const std::string answer = ProgramAgainstReference(f);
+    if (answer.empty()) {
         return;
     }
-    const size_t worst = LowestIndex(ofKinds);
-    const Figure lowest = PickedOf(ofKinds, worst, "kind_ratio", ofKinds[worst]->variant);
-    Say("program / plain reference frame rate: %s (plain frame); where it does worst: %s (%s); "
-        "copy time: %s",
-        WithInterval(plain->interval, 3).c_str(), WithInterval(lowest.interval, 3).c_str(),
-        ofKinds[worst]->variant.c_str(), WithInterval(copyRatio->interval, 3).c_str());
+    Say("%s", answer.c_str());
     Say("(the program's frame rate over the reference's and its copy time over the reference's: "
         "in each round the geometric mean of the texture edges' ratios, then the Hodges-Lehmann "
-        "estimate over the rounds with its 95%% interval; the worst kind's interval allows for "
-        "its having been picked as the lowest of %d)",
-        kindCount);
+        "estimate over the rounds (the typical ratio) with its 95%% interval; the worst kind's "
+        "interval allows for its having been picked as the lowest of %d.) %s",
+        kindCount, whichFigureAnswers);
 }
 
 void PrintStartAndHeap(const Results& r) {

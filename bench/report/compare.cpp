@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "bench/report/answers.h"
+
 namespace {
 
 bool EndsWith(const std::string& text, const std::string& end) {
@@ -553,6 +555,8 @@ bool CompareRuns(const std::string& pathA, const std::string& pathB, Comparison*
     const std::vector<Figure> after = FiguresOfRows(rows[1]);
     comparison->a.rounds = RoundsOf(before);
     comparison->b.rounds = RoundsOf(after);
+    comparison->a.answer = ProgramAgainstReference(before);
+    comparison->b.answer = ProgramAgainstReference(after);
     comparison->figures = CompareFigures(before, after);
     if (comparison->figures.empty()) {
         *why = pathA + " and " + pathB + " share no figure measured in rounds";
@@ -678,13 +682,18 @@ std::string ComparisonText(const Comparison& c) {
     for (const RunFile* run : {&c.a, &c.b}) {
         text += std::string(run == &c.a ? "A: " : "B: ") + run->path + "\n   " +
                 MachineValue(*run, "renderer") + ", " + MachineValue(*run, "date") + "\n";
+        if (!run->answer.empty()) {
+            text += Wrapped("   " + run->answer);
+        }
     }
     for (const std::string& sentence : OpeningSentences(c)) {
         text += Wrapped(sentence);
     }
     const auto cell = [](const Interval& i) {
         char spread[8] = "?";
-        if (i.sure) {
+        if (PrintsAsZero(Fixed(i.median, DecimalsFor(i.median)))) {
+            snprintf(spread, sizeof spread, "-"); // a spread of zero means nothing
+        } else if (i.sure) {
             snprintf(spread, sizeof spread, "%.0f", NoisePercent(i));
         }
         char out[48];

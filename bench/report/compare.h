@@ -33,7 +33,8 @@ struct ComparedFigure {
 struct RunFile {
     std::string path;
     std::vector<std::pair<std::string, std::string>> machine; // the machine rows, in order
-    size_t rounds = 0; // the most rounds any figure of the run has
+    size_t rounds = 0;  // the most rounds any figure of the run has
+    std::string answer; // the program against the reference, as the run itself gives it
 };
 
 // How the whole machine moved between the runs: B's frame rates over A's, all of them together,

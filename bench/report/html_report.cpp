@@ -153,17 +153,20 @@ struct Report {
     }
 };
 
-// A figure's cell: its value as the CSV writes it, and its interval's half width beside it.
-std::string Cell(const Report& report, const BenchRow* row) {
+// A figure's cell: its value as the CSV writes it, and its interval's half width beside it (of
+// shown where given, such as a pick's wider interval), none beside a value that reads 0.
+std::string Cell(const Report& report, const BenchRow* row, const Figure* shown = nullptr) {
     if (row == nullptr) {
         return "<td></td>";
     }
     if (!row->numeric) {
         return "<td>" + EscapeMarkup(row->valueText) + "</td>";
     }
-    const Figure* f = FindFigure(report.figures, row->measure, row->variant, row->edge);
+    const Figure* f = shown != nullptr
+                          ? shown
+                          : FindFigure(report.figures, row->measure, row->variant, row->edge);
     std::string spread;
-    if (f != nullptr && f->interval.sure) {
+    if (f != nullptr && f->interval.sure && !PrintsAsZero(row->valueText)) {
         spread = " <small>" + EscapeMarkup(NoiseText(f->interval, "\xC2\xB1")) + "</small>";
     }
     return "<td class=\"number\">" + EscapeMarkup(row->valueText) + spread + "</td>";
@@ -231,6 +234,19 @@ std::string Tables(const Report& report) {
                       [&](const std::string& kind, const std::string& measure) {
                           return report.Find(measure, kind, 0);
                       });
+        std::string verdicts;
+        for (const std::string& kind : report.kinds) {
+            const Figure* ratio = FindFigure(report.figures, "kind_ratio", kind, 0);
+            if (ratio != nullptr) {
+                verdicts += (verdicts.empty() ? "" : "; ") + kind + " " +
+                            VerdictWords(ratio->interval, ratio->measure);
+            }
+        }
+        if (!verdicts.empty()) {
+            html += "<p id=\"kind-verdicts\">The program over the reference, each kind's verdict "
+                    "at 95% on its own: " +
+                    EscapeMarkup(verdicts) + ". " + EscapeMarkup(helpPanelWords) + "</p>\n";
+        }
     }
     // The variants that did not run, each with its reason.
     const std::string failed = Items(rows, "failed");
@@ -297,13 +313,15 @@ std::string MachineTable(const MachineDescription& m, const Report& report) {
         {"most_rounds", "most rounds (--rounds)"},
         {"ended", "why the rounds ended (sure: every headline figure within \xC2\xB1"
                   "2%)"},
-        {"quick", "a --quick run (1: yes)"}};
+        {"quick", "a --quick run"}};
     std::string runRows;
     for (const auto& r : run) {
         const BenchRow* row = report.Find("run", r.first, 0);
         if (row != nullptr) {
+            const bool yesNo = std::string(r.first) == "quick";
             runRows += "<tr><th>" + EscapeMarkup(r.second) + "</th><td>" +
-                       EscapeMarkup(row->valueText) + "</td></tr>\n";
+                       EscapeMarkup(yesNo ? (row->value != 0.0 ? "yes" : "no") : row->valueText) +
+                       "</td></tr>\n";
         }
     }
     if (!runRows.empty()) {
@@ -312,62 +330,13 @@ std::string MachineTable(const MachineDescription& m, const Report& report) {
     return html;
 }
 
-// The answer on how the program compares with the reference at the edge, in words.
-std::string ProgramAnswer(const Report& report, int edge) {
-    const Figure* program = FindFigure(report.figures, "fps", "program", edge);
-    const Figure* reference = FindFigure(report.figures, "fps", "reference", edge);
-    const Figure* ratio = FindFigure(report.figures, "fps_ratio", "program", edge);
-    const Figure* programCopy = FindFigure(report.figures, "copy_ms", "program", edge);
-    const Figure* referenceCopy = FindFigure(report.figures, "copy_ms", "reference", edge);
-    const Figure* copyRatio = FindFigure(report.figures, "copy_ratio", "program", edge);
-    if (program == nullptr || reference == nullptr || ratio == nullptr || programCopy == nullptr ||
-        referenceCopy == nullptr || copyRatio == nullptr) {
+// The answer on how the program compares with the reference, as the console gives it.
+std::string ProgramAnswer(const Report& report) {
+    const std::string answer = ProgramAgainstReference(report.figures);
+    if (answer.empty()) {
         return "";
     }
-    std::string text = "At edge " + std::to_string(edge) + " the program drew " +
-                       WithInterval(program->interval, 0) + " frames a second and the reference " +
-                       WithInterval(reference->interval, 0) + ": the program is ";
-    switch (Judge(ratio->interval)) {
-    case Verdict::Higher:
-        text += "faster by " + WithInterval(ratio->interval, 3);
-        break;
-    case Verdict::Lower:
-        text += "slower, " + WithInterval(ratio->interval, 3) + " times the reference's rate";
-        break;
-    case Verdict::Same:
-        text += "the same within this run's noise (" + NoiseText(ratio->interval, "\xC2\xB1") + ")";
-        break;
-    case Verdict::TooFew:
-        text += "at " + WithInterval(ratio->interval, 3) + " times the reference's rate";
-        break;
-    }
-    text += ". Its copy took " + WithInterval(programCopy->interval, 3) + " ms, the reference's " +
-            WithInterval(referenceCopy->interval, 3) + " ms: ";
-    // Two copy times a tick of the clock apart, or under one, are neither longer nor shorter.
-    const Verdict copyVerdict =
-        BelowClock(programCopy->interval, referenceCopy->interval, clockResolutionMs)
-            ? Verdict::TooFew
-            : Judge(copyRatio->interval);
-    if (copyVerdict == Verdict::TooFew && copyRatio->interval.sure) {
-        return text + "within the clock's resolution (0.0001 ms) of each other or below it, so "
-                      "neither is judged longer.";
-    }
-    switch (copyVerdict) {
-    case Verdict::Higher:
-        text += "longer, " + WithInterval(copyRatio->interval, 3) + " times as long.";
-        break;
-    case Verdict::Lower:
-        text += "shorter, " + WithInterval(copyRatio->interval, 3) + " times as long.";
-        break;
-    case Verdict::Same:
-        text += "the same within this run's noise (" + NoiseText(copyRatio->interval, "\xC2\xB1") +
-                ").";
-        break;
-    case Verdict::TooFew:
-        text += WithInterval(copyRatio->interval, 3) + " times as long.";
-        break;
-    }
-    return text;
+    return "The program against the reference: " + answer + ". " + whichFigureAnswers;
 }
 
 // What the run aimed for, the rounds it made and why they ended.
@@ -381,7 +350,8 @@ std::string RunWords(const RunRecord& run) {
              run.rounds == 1 ? "round" : "rounds", run.seconds);
     std::string words = text;
     if (run.ended == "sure") {
-        return words + "ended there.";
+        return words + "ended there, sure: every headline figure was within \xC2\xB1" +
+               std::to_string(static_cast<int>(surePercent)) + "% on two rounds in a row.";
     }
     if (run.ended == "budget") {
         return words + "ended because another round would have gone past the time budget.";
@@ -398,7 +368,24 @@ std::string Fixed4(double value) {
     return text;
 }
 
-// The eleven headline figures and the run's check of itself, one row each.
+// One row of the headline table: the figure, its estimate, interval and verdict, and whether it
+// is within the stop rule's +-2% ("-" for a figure the rule does not weigh).
+std::string HeadlineRow(const Report& report, const std::string& what, const Figure& f,
+                        const std::string& within) {
+    const std::string verdict = f.measure == "again_ratio" && Judge(f.interval) != Verdict::Same &&
+                                        Judge(f.interval) != Verdict::TooFew
+                                    ? std::string("different")
+                                    : VerdictWords(f.interval, f.measure);
+    return "<tr><th>" + EscapeMarkup(what) + "</th>" +
+           Cell(report, report.Find(f.measure, f.variant, 0), &f) + "<td>" +
+           (f.interval.sure ? EscapeMarkup(Fixed4(f.interval.low) + "-" + Fixed4(f.interval.high))
+                            : std::string("too few rounds")) +
+           "</td><td>" + EscapeMarkup(verdict) + "</td><td>" + within + "</td></tr>\n";
+}
+
+// The eleven headline figures and the run's check of itself, one row each with its verdict, then
+// the rest of the answer on the program against the reference as the answers give it: the kind
+// where it does worst, its interval allowing for the pick, and the copy time.
 std::string HeadlineTable(const Report& report) {
     std::string rows;
     for (const Figure& f : report.figures) {
@@ -409,19 +396,26 @@ std::string HeadlineTable(const Report& report) {
             f.measure == "kind_ratio"    ? "the program over the reference, " + f.variant
             : f.measure == "again_ratio" ? "the reference against itself (the run's check)"
                                          : f.variant + " over glCopyTexImage2D";
-        rows +=
-            "<tr><th>" + EscapeMarkup(what) + "</th>" +
-            Cell(report, report.Find(f.measure, f.variant, 0)) + "<td>" +
-            (f.interval.sure ? EscapeMarkup(Fixed4(f.interval.low) + "-" + Fixed4(f.interval.high))
-                             : std::string("too few rounds")) +
-            "</td><td>" + (WithinSure(f) ? "yes" : "no") + "</td></tr>\n";
+        rows += HeadlineRow(report, what, f, WithinSure(f) ? "yes" : "no");
     }
     if (rows.empty()) {
         return "";
     }
+    Figure worst;
+    if (WorstKind(report.figures, &worst)) {
+        rows += HeadlineRow(report,
+                            "the program over the reference where it does worst, " + worst.variant +
+                                " (its interval allowing for the pick)",
+                            worst, "-");
+    }
+    const Figure* copy = FindFigure(report.figures, "copy_ratio", "program", 0);
+    if (copy != nullptr) {
+        rows += HeadlineRow(report, "the program's copy time over the reference's", *copy, "-");
+    }
     return "<table id=\"headline-figures\">\n<caption>The headline figures, each over the "
-           "texture edges, and the run's check of itself</caption>\n<tr><th>figure</th>"
-           "<th>estimate</th><th>95% interval</th><th>within \xC2\xB1"
+           "texture edges, the run's check of itself, and the rest of the answer on the program "
+           "against the reference</caption>\n<tr><th>figure</th>"
+           "<th>estimate</th><th>95% interval</th><th>verdict</th><th>within \xC2\xB1"
            "2%</th></tr>\n" +
            rows + "</table>\n";
 }
@@ -441,7 +435,7 @@ std::string Answers(const Report& report, const MachineDescription& machine) {
         html += "<li id=\"display-wait\">Waits for the display: " + EscapeMarkup(wait->valueText) +
                 "</li>\n";
     }
-    const std::string program = ProgramAnswer(report, defaultEdge);
+    const std::string program = ProgramAnswer(report);
     if (!program.empty()) {
         html += "<li id=\"program-answer\">" + EscapeMarkup(program) + "</li>\n";
     }
@@ -469,8 +463,9 @@ std::string Answers(const Report& report, const MachineDescription& machine) {
             "turn. A frame rate or a time is the median over the rounds, and [low-high] its 95% "
             "interval, taken from the rounds' own order (the same data always give the same "
             "interval). A ratio is formed in each round from two blocks drawn one after the "
-            "other, and given as the Hodges-Lehmann estimate of those ratios (the median of "
-            "every pairwise mean of their logarithms) with its signed-rank 95% interval. A "
+            "other, and given as the Hodges-Lehmann estimate of those ratios (the typical ratio: "
+            "the median of every pairwise mean of their logarithms) with its signed-rank 95% "
+            "interval (one drawn from the ranks of the ratios' distances from 1). A "
             "difference is called faster or slower only where the interval of the ratio leaves "
             "out 1; otherwise it is the same within this run's noise, and \xC2\xB1 says how wide "
             "that noise is. A figure over every texture edge takes, in each round, the geometric "
@@ -590,8 +585,8 @@ std::string Page(const Report& report, const std::string& csvNamed,
                   "Frames per second of each kind a user can ask for (a key held or switched), "
                   "drawn by the program and by the reference: in each round the geometric mean of "
                   "the texture edges' figures, then the median over the rounds, with its 95% "
-                  "interval as a "
-                  "whisker. Higher is faster.",
+                  "interval as a whisker. Higher is faster. " +
+                      std::string(helpPanelWords),
                   BarPlotSvg(kinds));
     html += "<h2>The machine</h2>\n" + MachineTable(machine, report);
     html += "<h2>The tables</h2>\n<p>Every figure of the CSV, each table folded: click its "

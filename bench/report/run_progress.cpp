@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench/support/bench_console.h"
+#include "bench/report/intervals.h"
 #include "bench/report/rounds_left.h"
 
 namespace {
@@ -79,8 +80,12 @@ void RunProgress::RoundDone(const std::vector<double>& roundSeconds, const StopD
     const double elapsed = Elapsed();
     const std::string left =
         Clock(RoundsLeftSeconds(limits, roundSeconds, decision.reason)) + " left";
-    const std::string wider = std::to_string(decision.wider) + " of " +
-                              std::to_string(decision.headline) + " wider than +-2%";
+    // A run too short for any interval has no figure to call wide.
+    const bool noIntervals = SignedRankLowerRank(static_cast<size_t>(limits.mostRounds)) == 0;
+    const std::string wider = noIntervals
+                                  ? std::string("too few rounds for intervals")
+                                  : std::to_string(decision.wider) + " of " +
+                                        std::to_string(decision.headline) + " wider than +-2%";
     if (decision.reason == StopReason::GoOn) {
         printf("  round %3d done, %s so far, about %s; %s\n", done, Clock(elapsed).c_str(),
                left.c_str(), wider.c_str());
@@ -98,7 +103,8 @@ void RunProgress::RoundDone(const std::vector<double>& roundSeconds, const StopD
         printf("The rounds end: every headline figure is within +-2%%.\n");
         break;
     case StopReason::Rounds:
-        printf("The rounds end: %d round%s, the most asked for.\n", done, done == 1 ? "" : "s");
+        printf("The rounds end: %d round%s, as many as were asked for.\n", done,
+               done == 1 ? "" : "s");
         break;
     case StopReason::Budget:
         printf("The rounds end: another would go past the time budget of %s.\n",
@@ -111,8 +117,9 @@ void RunProgress::RoundDone(const std::vector<double>& roundSeconds, const StopD
 void RunProgress::ChildrenStart(int rebuildRuns, int startUpRuns) const {
     PrintWrapped(stdout, "Then " + std::to_string(rebuildRuns) + " rebuild runs and " +
                              std::to_string(startUpRuns) +
-                             " start-up runs, each a process with a window of its own, whose "
-                             "title counts them.");
+                             " start-up runs, half of the program and half of the reference "
+                             "in turns, each a process with a window of its own, whose title "
+                             "counts them.");
     fflush(stdout);
 }
 

@@ -73,7 +73,8 @@ grep -qE "(The run's check of itself, $again, the same, as it must be\\.|Warning
 # The program against the reference: the plain frame over every edge, a figure fixed before the
 # run, and the worst kind's figure with an interval that allows for the pick.
 interval="$number \\[$number-$number\\]"
-grep -qE "program / plain reference frame rate: $interval \\(plain frame\\); where it does worst: $interval \\((plain|help-english|help-slovak|preview|wireframe|unlit)\\); copy time: $interval \\(the program's frame rate over the reference's and its copy time over the reference's: in each round the geometric mean of the texture edges' ratios, then the Hodges-Lehmann estimate over the rounds with its 95% interval; the worst kind's interval allows for its having been picked as the lowest of 6\\)" "$work/rounds.text" &&
+verdict="(faster|the same|slower|not judged)"
+grep -qE "program / plain reference frame rate: $interval, $verdict \\(plain frame\\); where it does worst: $interval, $verdict \\((plain|help-english|help-slovak|preview|wireframe|unlit)\\); copy time: $interval, $verdict \\(the program's frame rate over the reference's and its copy time over the reference's: in each round the geometric mean of the texture edges' ratios, then the Hodges-Lehmann estimate over the rounds \\(the typical ratio\\) with its 95% interval; the worst kind's interval allows for its having been picked as the lowest of 6\\.\\) The plain frame over every edge answers whether the program is as fast as the reference" "$work/rounds.text" &&
     echo "ok: rounds: the program against the reference, plain and where it does worst" ||
     fail "rounds: the program against the reference: $(grep -A4 "program / plain" "$work/rounds.out")"
 if grep -qF "All 11 headline figures within +-2%." "$work/rounds.text"; then

@@ -6,8 +6,10 @@
 # comparing two runs, each run's CSV and page kept and naming its own CSV, the window's title
 # warming up and then in round 1, the start-up runs counted in their windows' titles; a start-up
 # run that fails, whose rounds' figures are still printed and saved, with exit code 1;
-# --quick on a screen smaller than its window; and a run's frames written with
-# --test-frames-file, read by the host preset's block_figures (or $BLOCK_FIGURES).
+# --quick on a screen smaller than its window; README.txt's claims that can be read from it (its
+# options, the counts of runs, the files written) against --help and the runs' consoles; and a
+# run's frames written with --test-frames-file, read by the host preset's block_figures (or
+# $BLOCK_FIGURES).
 #   frame_bench_options.sh BUILD   (DISPLAY, WINEPREFIX and a running wineserver come from the
 #   session)
 set -uo pipefail
@@ -44,7 +46,7 @@ for name in frame_bench-quick frame_bench-quick-1; do
 done
 bench_run --compare frame_bench-quick.csv frame_bench-quick-1.csv
 expect_eq "$(cat "$work/code")" 0 "exit code of --compare of the two quick runs"
-expect_eq "$(sed -n '1p;3p' "$work/out")" "A: frame_bench-quick.csv
+expect_eq "$(grep -E '^[AB]: ' "$work/out")" "A: frame_bench-quick.csv
 B: frame_bench-quick-1.csv" "--compare names both quick runs"
 rm -f "$run/compare.html"
 
@@ -143,6 +145,7 @@ for help in --help -h /? "--compare -h" "--compare --help a.csv" "--compare a.cs
     grep -q 'frame_bench.csv and frame_bench.html beside frame_bench.exe' "$work/out" ||
         fail "$help: the usage does not name the files a run writes and where"
     [ -s "$work/windows" ] && fail "$help: a window opened"
+    [ "$help" = --help ] && cp "$work/out" "$work/help.out"
 done
 files_of_run >"$work/after"
 expect_eq "$(diff "$work/before" "$work/after")" "" "--help wrote nothing"
@@ -196,6 +199,9 @@ sides = {(t.split()[1], int(t.split()[3]) % 2) for t in seen}
 sys.exit(0 if ok and len(sides) == 4 else 1)
 PY
     fail "the start-up and rebuild runs' titles"
+echo "README.txt's claims against what the exe prints"
+/usr/bin/python3 "$top/tests/e2e/readme_claims.py" "$top/docs/README.txt.in" "$work/help.out" \
+    "$work/first.out" "$work/steps.out" || fail "README.txt's claims against the exe"
 # Before them the window's own title: the untimed round first, then the first timed one.
 expect_eq "$(titles_of steps | grep -E '^frame_bench: (warming up|round 1)$' | uniq | tr '\n' '|')" \
     "frame_bench: warming up|frame_bench: round 1|" "the window's titles while warming up and in round 1"

@@ -32,18 +32,18 @@ Windows [0-9.]+ \([0-9.]+, build [0-9]+\), under Wine [0-9.]+; screen 1024 x 768
 expect_lines "$(grep -A4 '^Measuring ' "$work/out")" "Measuring 1 round, each of 2 frames per variant at every one of the 10 texture
 edges, a line after each round; the start-up runs follow\. The window's title
 shows the progress too\.
-  round   1 done, [0-9]+:[0-9]{2} so far; [0-9]+ of [0-9]+ wider than \\+-2%
-The rounds end: 1 round, the most asked for\\." \
-    "the line before the rounds, one after the round with the headline figures still wider, and why they end"
+  round   1 done, [0-9]+:[0-9]{2} so far; too few rounds for intervals
+The rounds end: 1 round, as many as were asked for\\." \
+    "the line before the rounds, one after the round saying it gives no intervals, and why they end"
 page_path=$(winepath -w "$run/frame_bench-quick.html" 2>/dev/null </dev/null)
 written=$(figures_written "${page_path%.html}.csv")
 expect_eq "$(tail -n "$(($(wc -l <<<"$written") + 2))" "$work/out")" "$written
 The report with plots and tables, to open in a browser (double-click it):
   $page_path" "the last lines name the quick run's own CSV and page"
 
-expect_eq "$(grep -A2 '^Beside each figure' "$work/out")" "Beside each figure (a median, or a ratio's Hodges-Lehmann estimate), +-% is
-half its 95% interval in percent of it: the run's noise (? where there were too
-few rounds for one)." "the words on the +-% column"
+expect_eq "$(grep -A2 '^Beside each figure' "$work/out")" "Beside each figure (a median, or for a ratio its Hodges-Lehmann estimate: the
+typical ratio over the rounds), +-% is half its 95% interval in percent of it:
+the run's noise (? where there were too few rounds for one)." "the words on the +-% column"
 grep -qE '^    1  +[0-9.]+ +\? +[0-9.]+ +\? +[0-9.]+ +\? +[0-9.]+ +\?$' "$work/out" ||
     fail "no plain-frame row at edge 1 with a +-% of ? for each figure"
 

@@ -128,6 +128,15 @@ std::string CopyRun(double programMs, double referenceMs) {
     figure("copy_ms", "program", programMs);
     figure("copy_ms", "reference", referenceMs);
     figure("copy_ratio", "program", programMs / referenceMs);
+    // The figures over every edge that the answer on the program rests on.
+    for (int round = 0; round <= 8; ++round) {
+        const std::string roundText = round == 0 ? "" : std::to_string(round);
+        char row[160];
+        snprintf(
+            row, sizeof row, "kind_ratio,plain,,%s,30,%.4f,,\ncopy_ratio,program,,%s,30,%.4f,,\n",
+            roundText.c_str(), 500.0 / 490.0 * 1.0001, roundText.c_str(), programMs / referenceMs);
+        rows += row;
+    }
     const std::string text = std::string(benchCsvHeader) + "\nformat,frame_bench,,,15,4,,\n" + rows;
     // The end row counts the rows before it.
     return text + "end,frame_bench,,,," +
@@ -139,16 +148,16 @@ TEST(ReportPage, JudgesNoCopyTimeATickOfTheClockFromTheReferences) {
         double programMs;
         double referenceMs;
         const char* says;
-    } cases[] = {{0.0005, 0.0004, "within the clock&#39;s resolution (0.0001 ms) of each other"},
-                 {0.0003, 0.0004, "within the clock&#39;s resolution (0.0001 ms) of each other"},
-                 {0.0006, 0.0004, "longer, 1.500"}};
+    } cases[] = {{0.0005, 0.0004, "not judged: both within the clock&#39;s resolution (0.0001 ms)"},
+                 {0.0003, 0.0004, "not judged: both within the clock&#39;s resolution (0.0001 ms)"},
+                 {0.0006, 0.0004, "copy time: 1.500 [1.500-1.500], slower"}};
     for (const auto& k : cases) {
         const ScratchFolder scratch;
         const std::string csv =
             WriteFile(scratch.Path("frame_bench.csv"), CopyRun(k.programMs, k.referenceMs));
         std::string page;
         ASSERT_TRUE(ReportPageHtml(csv, "frame_bench.csv", MachineDescription(), &page));
-        const size_t answer = page.find("Its copy took");
+        const size_t answer = page.find("copy time: ");
         ASSERT_NE(answer, std::string::npos) << k.programMs;
         const std::string sentence = page.substr(answer, page.find('<', answer) - answer);
         EXPECT_NE(sentence.find(k.says), std::string::npos) << sentence;

@@ -2,7 +2,10 @@
 // that takes wglSwapIntervalEXT(0) and keeps waiting (the words come from the read-back, not
 // from the set call), and the card clock's units (a known GL_TIME_ELAPSED of 1,500,000 ns reads
 // 1.500 ms); each in the console, the CSV and the page; and a made-up run whose pbo way is 20%
-// faster than glCopyTexImage2D reads 1.200 in the console and is named fastest there.
+// faster than glCopyTexImage2D reads 1.200 in the console and is named fastest there; a made-up
+// run whose program is 5% faster in its plain frame and as fast in lines gives one answer, the
+// same figure with the same verdict words, in the console, the page and a comparison, and no
+// spread beside a copy time that reads 0.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,6 +18,7 @@
 #include "bench/measure/swap_interval.h"
 #include "bench/report/bench_csv.h"
 #include "bench/report/bench_tables.h"
+#include "bench/report/compare.h"
 #include "bench/report/html_report.h"
 #include "bench/report/svg_plot.h"
 #include "tests/win/gl_context.h"
@@ -62,9 +66,12 @@ void APIENTRY OneAndAHalfMs(GLuint, GLenum, uint64_t* nanoseconds) {
     *nanoseconds = 1500000;
 }
 
-// Six rounds at every edge: every variant's frames 2 ms, pbo's 2 / 1.2 ms, with the card clock's
-// times given, and the display wait as the contexts read it back.
-std::unique_ptr<Results> MadeUpRun(const std::vector<double>& cardMs, const DisplayWait& wait) {
+// Six rounds at every edge: every variant's frames 2 ms, pbo's 2 / 1.2 ms, those of the variants
+// given their own, with the card clock's times given, and the display wait as the contexts read
+// it back.
+std::unique_ptr<Results> MadeUpRun(const std::vector<double>& cardMs, const DisplayWait& wait,
+                                   const std::vector<std::pair<Variant, double>>& frameMs = {},
+                                   double copyMs = 0.5) {
     auto r = std::make_unique<Results>();
     r->blockFrames = 1;
     r->displayWait = wait;
@@ -73,10 +80,14 @@ std::unique_ptr<Results> MadeUpRun(const std::vector<double>& cardMs, const Disp
         const double load = 1.0 + 0.01 * ((round * 7) % 5 - 2);
         for (Variant v = 0; v < variantCount; ++v) {
             r->roundsDrawn[v].push_back(round);
+            double ms = v == pbo ? 2.0 / 1.2 : 2.0;
+            for (const auto& own : frameMs) {
+                ms = own.first == v ? own.second : ms;
+            }
             for (int e = 0; e < edgeCount; ++e) {
                 Series& s = r->series[v][e];
-                s.frameMs.push_back((v == pbo ? 2.0 / 1.2 : 2.0) * load);
-                s.copyMs.push_back(0.5);
+                s.frameMs.push_back(ms * load);
+                s.copyMs.push_back(copyMs);
                 if (TimesWay(v) && !CopyOf(v).alone) {
                     s.gpuMs.push_back(cardMs[static_cast<size_t>(round) % cardMs.size()]);
                 }
@@ -205,4 +216,90 @@ TEST(PrintTables, AWayTwentyPercentFasterReads1200InTheConsoleAndIsNamedFastest)
                                    "frame rate."),
               std::string::npos)
         << console;
+}
+
+TEST(ProgramAgainstReference, OneRunGivesTheSameFigureAndVerdictInTheConsoleThePageAndCompare) {
+    DisplayWait off;
+    off.interval[0] = off.interval[1] = 0;
+    // The program's plain frame 5% faster than the reference's; in lines (kind 4) 2% slower, the
+    // lowest of the kinds, whose interval held for the pick from 6 needs more than 6 rounds.
+    const Variant programLines = 2 * 4;
+    const std::unique_ptr<Results> run = MadeUpRun(
+        {1.0}, off, {{program, 2.0 / 1.05}, {programLines, 3.0}, {programLines + 1, 2.94}});
+    const std::string console =
+        Joined(Printed("bench_answers_reference.txt", [&](FILE* out) { PrintTables(*run, out); }));
+    const std::string answer =
+        "program / plain reference frame rate: 1.050 [1.050-1.050], "
+        "faster (plain frame); where it does worst: 0.980 (too few rounds for an "
+        "interval), not judged (wireframe); copy time: 1.000 [1.000-1.000], the same";
+    EXPECT_NE(console.find(answer), std::string::npos)
+        << "the console's closing lines: " << console;
+    EXPECT_NE(console.find("The ratios' verdicts, each at 95% on its own: plain faster;"),
+              std::string::npos)
+        << console;
+    std::string csv;
+    std::string page;
+    Saved(*run, &csv, &page);
+    EXPECT_NE(page.find("<li id=\"program-answer\">The program against the reference: " + answer),
+              std::string::npos)
+        << "the page's answer";
+    const std::string headline = page.substr(page.find("<table id=\"headline-figures\">"));
+    EXPECT_NE(headline.find("the program over the reference, plain</th><td class=\"number\">1.0500 "
+                            "<small>\xC2\xB1"
+                            "0.0%</small></td><td>1.0500-1.0500</td><td>faster</td>"),
+              std::string::npos)
+        << "the page's headline table: " << headline.substr(0, 2000);
+    EXPECT_NE(headline.find("the program over the reference where it does worst, wireframe (its "
+                            "interval allowing for the pick)</th><td class=\"number\">0.9800</td>"
+                            "<td>too few rounds</td><td>not judged</td>"),
+              std::string::npos)
+        << "the page's headline table: " << headline.substr(0, 3000);
+    EXPECT_NE(headline.find("the program&#39;s copy time over the reference&#39;s</th><td "
+                            "class=\"number\">1.0000 <small>\xC2\xB1"
+                            "0.0%</small></td><td>1.0000-1.0000</td><td>the same</td>"),
+              std::string::npos)
+        << "the page's headline table: " << headline.substr(0, 3000);
+    // The run compared with itself drawn again: each side gives the same answer.
+    FILE* a = fopen("bench_answers_a.csv", "wb");
+    FILE* b = fopen("bench_answers_b.csv", "wb");
+    ASSERT_TRUE(a != nullptr && b != nullptr);
+    fwrite(csv.data(), 1, csv.size(), a);
+    std::string other = csv;
+    other.replace(other.find("2026-12-30"), 10, "2026-12-31");
+    fwrite(other.data(), 1, other.size(), b);
+    fclose(a);
+    fclose(b);
+    Comparison comparison;
+    std::string why;
+    const bool compared =
+        CompareRuns("bench_answers_a.csv", "bench_answers_b.csv", &comparison, &why);
+    remove("bench_answers_a.csv");
+    remove("bench_answers_b.csv");
+    ASSERT_TRUE(compared) << why;
+    const std::string text = Joined(ComparisonText(comparison));
+    EXPECT_NE(text.find("B: bench_answers_b.csv"), std::string::npos) << text;
+    for (const char* side : {"A: ", "B: "}) {
+        const size_t at = text.find(side);
+        EXPECT_NE(text.find(answer, at), std::string::npos) << "compare, run " << side << text;
+    }
+}
+
+TEST(PrintTables, NoSpreadBesideACopyTimeThatReadsZero) {
+    DisplayWait off;
+    off.interval[0] = off.interval[1] = 0;
+    const std::unique_ptr<Results> run = MadeUpRun({1.0}, off, {}, 0.00001);
+    const std::string console =
+        Printed("bench_answers_zero.txt", [&](FILE* out) { PrintTables(*run, out); });
+    const size_t table = console.find("The time each says its copy");
+    ASSERT_NE(table, std::string::npos) << console;
+    const size_t row = console.find("\n  256 ", table);
+    ASSERT_NE(row, std::string::npos) << console;
+    EXPECT_EQ(console.substr(row + 1, console.find('\n', row + 1) - row - 1),
+              "  256  0.000    -  0.000    -  1.000  0.0")
+        << "the copy times at edge 256";
+    std::string csv;
+    std::string page;
+    Saved(*run, &csv, &page);
+    EXPECT_EQ(page.find("0.0000 <small>"), std::string::npos)
+        << "a spread beside 0.0000 on the page";
 }

@@ -323,12 +323,14 @@ std::string ProgramAgainstReference(const std::vector<Figure>& figures) {
     const auto said = [](const Figure& f) {
         return WithInterval(f.interval, 3) + ", " + VerdictWords(f.interval, f.measure);
     };
-    // Copy times a tick of the clock apart, or under one, at every edge timed are no verdict.
-    bool copyBelowClock = false;
+    // Copy times a tick of the clock apart, or under one, at every edge timed are neither faster
+    // nor slower.
+    const Verdict copyVerdict = Judge(copy->interval);
+    bool copyBelowClock = copyVerdict == Verdict::Higher || copyVerdict == Verdict::Lower;
     for (const Figure& f : figures) {
         if (f.measure == "copy_ms" && f.variant == "program" && f.edge > 0) {
             const Figure* reference = FindFigure(figures, "copy_ms", "reference", f.edge);
-            copyBelowClock = reference != nullptr &&
+            copyBelowClock = copyBelowClock && reference != nullptr &&
                              BelowClock(f.interval, reference->interval, clockResolutionMs);
             if (!copyBelowClock) {
                 break;

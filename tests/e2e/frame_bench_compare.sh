@@ -104,7 +104,8 @@ sed 's|</body>|<pre id="seen"></pre><script>for (const d of document.querySelect
 seen=$(browser --window-size=1280,800 --dump-dom "file://$work/compare_measure.html" |
     sed -n 's|.*<pre id="seen">\([0-9 ]*\)</pre>.*|\1|p')
 read -r width chart_width chart_height changes <<<"${seen:-0 0 0 0}"
-headline_rows=$(grep -c ' \[[0-9.]*-[0-9.]*\] [a-z~]*$' <<<"$headline")
+# A row ends in its verdict, "*" after it where the load's caveat applies.
+headline_rows=$(grep -cE ' \[[0-9.]+-[0-9.]+\] [a-z~<]+( \*)?$' <<<"$headline")
 [ "$chart_width" -gt 0 ] && [ "$chart_height" -gt 0 ] && [ "$changes" = "$headline_rows" ] &&
     echo "ok: the headline chart is laid out, ${chart_width}x$chart_height px, a change for each of the $changes headline figures" ||
     fail "the headline chart: ${chart_width}x$chart_height px, $changes changes for $headline_rows headline rows"

@@ -60,7 +60,10 @@ mkdir -p "$WINEPREFIX/dosdevices/unc/localhost"
 ln -sfn "$run/unc" "$WINEPREFIX/dosdevices/unc/localhost/share"
 a=$(winepath -w "$run/frame_bench-quick.csv" 2>/dev/null)
 slashes=$(winepath -w "$run/slashes" 2>/dev/null | tr '\\' /)
-# B as typed|the folder that holds it|the page's name as the last line gives it
+slashes_full=$(winepath -w "$run/slashes" 2>/dev/null)
+runs_full=$(winepath -w "$elsewhere/runs" 2>/dev/null)
+elsewhere_full=$(winepath -w "$elsewhere" 2>/dev/null)
+# B as typed|the folder that holds it|the page's full path as the last line gives it
 while IFS='|' read -r b beside shown; do
     cp "$run/frame_bench-quick-1.csv" "$beside/b.csv"
     rm -f "$beside/compare.html" "$elsewhere/compare.html"
@@ -77,11 +80,11 @@ while IFS='|' read -r b beside shown; do
         fail "--compare A $b wrote compare.html in the current folder"
     rm -f "$beside/b.csv" "$beside/compare.html"
 done <<CASES
-C:b.csv|$drive_c|C:compare.html
+C:b.csv|$drive_c|C:\\compare.html
 \\\\localhost\\share\\b.csv|$run/unc|\\\\localhost\\share\\compare.html
-$slashes/b.csv|$run/slashes|$slashes/compare.html
-runs/b.csv|$elsewhere/runs|runs/compare.html
-b.csv|$elsewhere|compare.html
+$slashes/b.csv|$run/slashes|$slashes_full\\compare.html
+runs/b.csv|$elsewhere/runs|$runs_full\\compare.html
+b.csv|$elsewhere|$elsewhere_full\\compare.html
 CASES
 rm -rf "$elsewhere" "$run/unc" "$run/slashes" "$WINEPREFIX/dosdevices/unc/localhost/share"
 
@@ -228,7 +231,8 @@ read -ra words <<<"$compare"
 bench_run "${words[@]:1}"
 expect_eq "$(cat "$work/code")" 0 "exit code of $compare"
 [ -s "$work/err" ] && fail "$compare: $(cat "$work/err")"
-expect_eq "$(tail -n1 "$work/out")" "  compare.html" "$compare names its page"
+expect_eq "$(tail -n1 "$work/out")" "  $(winepath -w "$run" 2>/dev/null)\\compare.html" \
+    "$compare names its page by its full path"
 for name in frame_bench frame_bench-1; do
     expect_eq "$(tr -d '\r' <"$run/$name.csv" 2>/dev/null | grep -cE '^fps,program,[0-9]+,,')" 10 \
         "the figures in $name.csv"

@@ -341,6 +341,7 @@ struct Bench {
         results.run.mostRounds = options.limits.mostRounds;
         results.run.ended = StopReasonName(decision.reason);
         results.run.quick = options.quick;
+        results.run.roundSeconds = roundSeconds;
     }
 };
 

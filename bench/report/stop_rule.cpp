@@ -45,6 +45,14 @@ double RoundSecondsAhead(const std::vector<double>& roundSeconds, int round) {
     return roundSeconds.empty() ? 0.0 : allSeconds / static_cast<double>(roundSeconds.size());
 }
 
+double SecondsOfRounds(const std::vector<double>& roundSeconds, int from, int rounds) {
+    double seconds = 0.0;
+    for (int round = from; round < rounds; ++round) {
+        seconds += RoundSecondsAhead(roundSeconds, round);
+    }
+    return seconds;
+}
+
 StopDecision DecideStop(const std::vector<Figure>& figures, const std::vector<double>& roundSeconds,
                         const StopLimits& limits, const StopDecision& before) {
     StopDecision decision;
@@ -56,6 +64,8 @@ StopDecision DecideStop(const std::vector<Figure>& figures, const std::vector<do
     }
     decision.allWithin = decision.headline > 0 && decision.wider == 0;
     const int roundsDone = static_cast<int>(roundSeconds.size());
+    decision.roundsToBeSure =
+        RoundsToBeSure(figures, roundsDone, std::min(limits.fewestRounds, limits.mostRounds));
     double elapsedSeconds = 0.0;
     for (const double seconds : roundSeconds) {
         elapsedSeconds += seconds;
@@ -156,16 +166,29 @@ std::string HeadlineSentence(const std::vector<Figure>& figures) {
     return text;
 }
 
-int SecondsToBeSure(const std::vector<Figure>& figures, const RunRecord& run) {
+int RoundsToBeSure(const std::vector<Figure>& figures, int roundsNow, int fewestRounds) {
     const Figure* widest = Widest(figures);
-    if (widest == nullptr || !widest->interval.sure || run.rounds <= 0) {
+    if (widest == nullptr || !widest->interval.sure || roundsNow <= 0) {
         return 0;
     }
     const double half = NoisePercent(widest->interval) / surePercent;
-    const double rounds =
-        std::max(static_cast<double>(run.fewestRounds), std::ceil(run.rounds * half * half)) + 2;
+    // Held to the rounds so far: once within, the next round is the soonest the rule can end.
+    const double within = std::max(std::ceil(roundsNow * half * half - 1e-9), double(roundsNow));
+    // Held below the most rounds any run may ask for, whatever the spread.
+    return static_cast<int>(std::min(std::max(within + 1.0, double(fewestRounds)), 1e6));
+}
+
+int SecondsToBeSure(const std::vector<Figure>& figures, const RunRecord& run) {
+    const int rounds = RoundsToBeSure(figures, run.rounds, run.fewestRounds);
+    if (rounds <= 0) {
+        return 0;
+    }
+    const double seconds =
+        run.roundSeconds.empty()
+            ? run.seconds / run.rounds * rounds
+            : run.seconds + SecondsOfRounds(run.roundSeconds, run.rounds, rounds);
     // In whole tens of seconds, upward.
-    return static_cast<int>(std::ceil(run.seconds / run.rounds * rounds / 10.0)) * 10;
+    return static_cast<int>(std::ceil(seconds / 10.0 - 1e-9)) * 10;
 }
 
 std::string BudgetAdvice(const std::vector<Figure>& figures, const RunRecord& run) {
@@ -182,11 +205,20 @@ std::string BudgetAdvice(const std::vector<Figure>& figures, const RunRecord& ru
                            : "The most rounds asked for (--rounds " +
                                  std::to_string(run.mostRounds) + ") ended them first.";
     const int seconds = SecondsToBeSure(figures, run);
-    if (seconds > 0) {
-        text += " From the spread so far, frame_bench --seconds " + std::to_string(seconds) +
-                " would get every headline figure within +-2%.";
+    if (seconds > 0 && seconds <= longestAdvisedSeconds) {
+        return text + " From the spread so far, frame_bench --seconds " + std::to_string(seconds) +
+               " would get every headline figure within +-2%. Close other programs while it "
+               "runs: their load is what widens the figures.";
     }
-    return text + " Close other programs while it runs: their load is what widens the figures.";
+    if (seconds > longestAdvisedSeconds) {
+        text += " From the spread so far, +-2% would take more than " +
+                std::to_string(longestAdvisedSeconds / 60) +
+                " minutes: this computer is too busy for it.";
+    }
+    // The frames wait on the processor (the driver's work, and with a driver that draws on the
+    // processor all of it), so its other users are what spread the rounds.
+    return text + " What widens the figures is other programs using the processor (builds, "
+                  "videos, busy browser pages): closing them beats waiting.";
 }
 
 std::string TooFewSentence(const RunRecord& run) {

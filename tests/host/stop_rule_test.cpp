@@ -3,6 +3,7 @@
 // budget, the closing sentences on the figures that did not get there and what to do, and the
 // coverage the rule keeps in a simulation of many runs.
 #include "bench/report/stop_rule.h"
+#include "bench/report/rounds_left.h"
 
 #include <gtest/gtest.h>
 
@@ -208,21 +209,35 @@ TEST(HeadlineSentence, NamesTheWidestAndTheFiguresStillWider) {
 }
 
 TEST(BudgetAdvice, GivesTheSecondsThatWouldGetThereOnlyWhenTheRunEndedShortOfThem) {
-    // After 10 rounds in 100 s the widest is +-4%: twice +-2%, so four times the rounds, and two
-    // more in a row: 42 rounds of 10 s.
+    // After 10 rounds in 100 s the widest is +-4%: twice +-2%, so four times the rounds, and one
+    // more for two in a row: 41 rounds of 10 s.
     std::vector<Figure> wide = Headlines(4.0);
-    EXPECT_EQ(SecondsToBeSure(wide, Ended("budget", 10, 100.0)), 420);
+    EXPECT_EQ(SecondsToBeSure(wide, Ended("budget", 10, 100.0)), 410);
     EXPECT_EQ(BudgetAdvice(wide, Ended("budget", 10, 100.0)),
               "The time budget ended the rounds first. From the spread so far, frame_bench "
-              "--seconds 420 would get every headline figure within +-2%. Close other programs "
+              "--seconds 410 would get every headline figure within +-2%. Close other programs "
               "while it runs: their load is what widens the figures.");
-    // Nearly there: the floor and two more rounds at least.
-    EXPECT_EQ(SecondsToBeSure(Headlines(2.1), Ended("budget", 10, 100.0)), 140);
+    // The rounds known one by one, 12 s long and 8 s short (104 s): the 31 ahead, 15 long and
+    // 16 short, take 308 s, where the mean pace would give 426.
+    RunRecord paced = Ended("budget", 10, 104.0);
+    paced.roundSeconds = LongAndShort(10, 12.0, 8.0);
+    EXPECT_EQ(SecondsToBeSure(wide, paced), 420);
+    // Nearly there: the floor, and the next round beyond the 12 that reach +-2%.
+    EXPECT_EQ(SecondsToBeSure(Headlines(2.1), Ended("budget", 10, 100.0)), 130);
     EXPECT_EQ(BudgetAdvice(Headlines(), Ended("budget", 10, 100.0)), "");
     EXPECT_EQ(BudgetAdvice(wide, Ended("rounds", 10, 100.0)),
               "The most rounds asked for (--rounds 100) ended them first. From the spread so far, "
-              "frame_bench --seconds 420 would get every headline figure within +-2%. Close other "
+              "frame_bench --seconds 410 would get every headline figure within +-2%. Close other "
               "programs while it runs: their load is what widens the figures.");
+    // At +-4.8%, 59 rounds: 590 s, still advised; at +-5%, 64 rounds, over 15 minutes at 15 s
+    // a round, which no busy desk waits for: the load to close instead.
+    EXPECT_EQ(SecondsToBeSure(Headlines(4.8), Ended("budget", 10, 100.0)), 590);
+    EXPECT_EQ(SecondsToBeSure(Headlines(5.0), Ended("budget", 10, 150.0)), 960);
+    EXPECT_EQ(BudgetAdvice(Headlines(5.0), Ended("budget", 10, 150.0)),
+              "The time budget ended the rounds first. From the spread so far, +-2% would take "
+              "more than 15 minutes: this computer is too busy for it. What widens the figures "
+              "is other programs using the processor (builds, videos, busy browser pages): "
+              "closing them beats waiting.");
     EXPECT_EQ(BudgetAdvice(wide, Ended("sure", 10, 100.0)), "");
     EXPECT_EQ(BudgetAdvice(wide, Ended("budget", 3, 30.0)), "");
     EXPECT_EQ(TooFewSentence(Ended("budget", 3, 30.0)),
@@ -263,4 +278,66 @@ TEST(DecideStop, KeepsTheCoverageOfElevenHeadlineFiguresOverAThousandSimulatedRu
     EXPECT_GE(covered, figures * 93 / 100) << "of " << figures << " intervals at the stop";
     // The widest figure, at +-4.5% a round, needs about 20 rounds for +-2%.
     EXPECT_GT(rounds / 1000.0, 12.0);
+}
+
+namespace {
+
+// A run whose widest headline figure is +-widestAt1 / sqrt(n)% after n rounds, as a spread that
+// does not change gives, the others narrow: the rounds after which DecideStop ends it sure, and
+// the forecast RoundsToBeSure and ForecastSeconds made after the given round.
+struct Forecast {
+    int sureAfter = 0;
+    int roundsForecast = 0;
+    double secondsForecast = 0.0;
+    double secondsTaken = 0.0; // by the rounds after the given one, up to the sure end
+};
+
+Forecast ModelledRun(double widestAt1, int forecastAfter, const StopLimits& limits) {
+    Forecast forecast;
+    std::vector<double> seconds;
+    StopDecision decision;
+    for (int round = 0; round < limits.mostRounds; ++round) {
+        seconds.push_back(DrawsEveryOtherRound(round) ? 3.4 : 2.6);
+        const double widest = widestAt1 / std::sqrt(static_cast<double>(round + 1));
+        // The first interval after six rounds, as the signed-rank ranks give it.
+        decision = DecideStop(Headlines(widest, round + 1 >= 6), seconds, limits, decision);
+        if (round + 1 == forecastAfter) {
+            forecast.roundsForecast = decision.roundsToBeSure;
+            forecast.secondsForecast = ForecastSeconds(limits, seconds, decision);
+        } else if (round + 1 > forecastAfter) {
+            forecast.secondsTaken += seconds.back();
+        }
+        if (decision.reason != StopReason::GoOn) {
+            forecast.sureAfter = decision.reason == StopReason::Sure ? round + 1 : -1;
+            break;
+        }
+    }
+    return forecast;
+}
+
+} // namespace
+
+TEST(RoundsToBeSure, ForecastsAfterTheFirstIntervalWithinThirtyPercentOfTheRoundsTheRuleNeeds) {
+    const StopLimits limits{10, 100, 1e9};
+    // Widest +-4.9% to +-19.6% after one round: +-2% after 6 to 96 rounds.
+    for (const double widestAt1 : {4.9, 6.0, 8.0, 11.0, 15.0, 19.6}) {
+        const Forecast f = ModelledRun(widestAt1, 6, limits);
+        ASSERT_GT(f.sureAfter, 0) << "+-" << widestAt1 << "% after one round never ended sure";
+        EXPECT_NEAR(f.roundsForecast, f.sureAfter, 0.3 * f.sureAfter)
+            << "+-" << widestAt1 << "% after one round: the forecast rounds after round 6";
+        EXPECT_NEAR(f.secondsForecast, f.secondsTaken, 0.3 * f.secondsTaken)
+            << "+-" << widestAt1 << "% after one round: the forecast seconds after round 6";
+    }
+    // Before an interval nothing to go by, and the forecast says so.
+    std::vector<Figure> early = Headlines(9.0, false);
+    EXPECT_EQ(RoundsToBeSure(early, 5, 10), 0);
+    StopDecision none;
+    EXPECT_LT(ForecastSeconds(limits, Alike(5, 3.0), none), 0.0);
+    EXPECT_DOUBLE_EQ(ModelledRun(8.0, 5, limits).secondsForecast, -1.0)
+        << "a forecast after 5 rounds, before any interval";
+    // Capped by the budget: after 6 rounds (18.8 s) a budget of 40 s has 21.2 s left, though
+    // +-19.6% after one round would need 96 rounds.
+    const Forecast busy = ModelledRun(19.6, 6, {10, 100, 40.0});
+    EXPECT_GT(busy.secondsForecast, 15.0) << "the forecast capped by the budget";
+    EXPECT_LE(busy.secondsForecast, 40.0 - 18.8 + 1e-9) << "the forecast within the budget";
 }

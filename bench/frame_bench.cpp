@@ -759,6 +759,7 @@ int main(int argc, char** argv) {
         return Compare(pathA.c_str(), pathB.c_str());
     }
     const int code = Run(argc, argv);
+    RestoreConsole();
     BringConsoleToFront();
     HoldOwnConsole();
     return code;

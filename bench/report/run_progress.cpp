@@ -145,12 +145,13 @@ void RunProgress::RoundDone(const std::vector<double>& roundSeconds, const StopD
                                       RoundsLeftSeconds(limits, roundSeconds, decision.reason));
     const std::string wider = std::to_string(decision.wider) + " of " +
                               std::to_string(decision.headline) + " wider than +-2%";
-    if (decision.reason == StopReason::GoOn) {
-        printf("  round %3d done, %s so far, %s; %s\n", done, Clock(elapsed).c_str(), left.c_str(),
-               wider.c_str());
-    } else {
-        printf("  round %3d done, %s so far; %s\n", done, Clock(elapsed).c_str(), wider.c_str());
-    }
+    char head[64];
+    snprintf(head, sizeof head, "  round %3d done, %s so far", done, Clock(elapsed).c_str());
+    // A forecast with its bound outgrows a console line: the rest goes on the next, indented.
+    PrintWrapped(stdout,
+                 std::string(head) +
+                     (decision.reason == StopReason::GoOn ? ", " + left + "; " : "; ") + wider,
+                 4);
     switch (decision.reason) {
     case StopReason::GoOn: {
         const std::string title =

@@ -166,16 +166,44 @@ std::string HeadlineSentence(const std::vector<Figure>& figures) {
     return text;
 }
 
+namespace {
+
+// A headline figure's half width after n rounds over what one over the root of n gives from its
+// limit over many rounds: few rounds' signed-rank ranks fall on the outermost Walsh averages,
+// which reach further. The mean over 20000 modelled runs of normal log ratios at each n from 6;
+// beyond 20, about 1 + 1/n.
+double FewRoundsWidening(int n) {
+    static const double measured[] = {1.549, 1.229, 1.249, 1.211, 1.126, 1.153, 1.139, 1.100,
+                                      1.079, 1.082, 1.097, 1.088, 1.065, 1.054, 1.057};
+    const int first = 6;
+    const int count = static_cast<int>(sizeof measured / sizeof measured[0]);
+    if (n >= first && n < first + count) {
+        return measured[n - first];
+    }
+    return n < first ? measured[0] : 1.0 + 1.0 / n;
+}
+
+} // namespace
+
 int RoundsToBeSure(const std::vector<Figure>& figures, int roundsNow, int fewestRounds) {
     const Figure* widest = Widest(figures);
     if (widest == nullptr || !widest->interval.sure || roundsNow <= 0) {
         return 0;
     }
-    const double half = NoisePercent(widest->interval) / surePercent;
-    // Held to the rounds so far: once within, the next round is the soonest the rule can end.
-    const double within = std::max(std::ceil(roundsNow * half * half - 1e-9), double(roundsNow));
-    // Held below the most rounds any run may ask for, whatever the spread.
-    return static_cast<int>(std::min(std::max(within + 1.0, double(fewestRounds)), 1e6));
+    // Its half width at one round, were every round's as the root of the rounds has it.
+    const double atOne = NoisePercent(widest->interval) * std::sqrt(double(roundsNow)) /
+                         FewRoundsWidening(roundsNow);
+    // Within +-2% after m rounds once atOne FewRoundsWidening(m) / sqrt(m) <= 2, which no m
+    // below (atOne / 2)^2 reaches; held to the rounds so far, and below the most any run asks.
+    const int most = 1000000;
+    int within = static_cast<int>(
+        std::min(std::max(std::ceil(atOne * atOne / 4.0 - 1e-9), double(roundsNow)), double(most)));
+    while (within < most &&
+           atOne * FewRoundsWidening(within) / std::sqrt(double(within)) > surePercent) {
+        ++within;
+    }
+    // One more for the two in a row.
+    return std::max(within + 1, fewestRounds);
 }
 
 int SecondsToBeSure(const std::vector<Figure>& figures, const RunRecord& run) {

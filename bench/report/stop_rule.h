@@ -55,8 +55,9 @@ double SecondsOfRounds(const std::vector<double>& roundSeconds, int from, int ro
 
 // The rounds after which the rule would end sure, forecast from the widest headline figure after
 // roundsNow rounds: its half width falls as one over the root of the rounds, so it reaches +-2%
-// after roundsNow (+-% / 2)^2 of them; one more round makes the two in a row, and the floor of
-// fewestRounds holds. 0 while a headline figure has no interval to go by (or there is none).
+// after about roundsNow (+-% / 2)^2 of them (a few rounds' intervals are wider still, and the
+// forecast allows for it); one more round makes the two in a row, and the floor of fewestRounds
+// holds. 0 while a headline figure has no interval to go by (or there is none).
 int RoundsToBeSure(const std::vector<Figure>& figures, int roundsNow, int fewestRounds);
 
 // After the rounds that took roundSeconds, with the decision after the round before: stop or go

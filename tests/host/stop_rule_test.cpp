@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -209,31 +210,32 @@ TEST(HeadlineSentence, NamesTheWidestAndTheFiguresStillWider) {
 }
 
 TEST(BudgetAdvice, GivesTheSecondsThatWouldGetThereOnlyWhenTheRunEndedShortOfThem) {
-    // After 10 rounds in 100 s the widest is +-4%: twice +-2%, so four times the rounds, and one
-    // more for two in a row: 41 rounds of 10 s.
+    // After 10 rounds in 100 s the widest is +-4%, whose rounds ten intervals widen by 1.126:
+    // +-11.23% at one round, within +-2% after 34 rounds (11.23 x 1.036 / sqrt(34) = 1.995), and
+    // one more for two in a row: 35 rounds of 10 s.
     std::vector<Figure> wide = Headlines(4.0);
-    EXPECT_EQ(SecondsToBeSure(wide, Ended("budget", 10, 100.0)), 410);
+    EXPECT_EQ(SecondsToBeSure(wide, Ended("budget", 10, 100.0)), 350);
     EXPECT_EQ(BudgetAdvice(wide, Ended("budget", 10, 100.0)),
               "The time budget ended the rounds first. From the spread so far, frame_bench "
-              "--seconds 410 would get every headline figure within +-2%. Close other programs "
+              "--seconds 350 would get every headline figure within +-2%. Close other programs "
               "while it runs: their load is what widens the figures.");
-    // The rounds known one by one, 12 s long and 8 s short (104 s): the 31 ahead, 15 long and
-    // 16 short, take 308 s, where the mean pace would give 426.
+    // The rounds known one by one, 12 s long and 8 s short (104 s): the 25 ahead, 12 long and
+    // 13 short, take 248 s, where the mean pace would give 364 in all.
     RunRecord paced = Ended("budget", 10, 104.0);
     paced.roundSeconds = LongAndShort(10, 12.0, 8.0);
-    EXPECT_EQ(SecondsToBeSure(wide, paced), 420);
+    EXPECT_EQ(SecondsToBeSure(wide, paced), 360);
     // Nearly there: the floor, and the next round beyond the 12 that reach +-2%.
     EXPECT_EQ(SecondsToBeSure(Headlines(2.1), Ended("budget", 10, 100.0)), 130);
     EXPECT_EQ(BudgetAdvice(Headlines(), Ended("budget", 10, 100.0)), "");
     EXPECT_EQ(BudgetAdvice(wide, Ended("rounds", 10, 100.0)),
               "The most rounds asked for (--rounds 100) ended them first. From the spread so far, "
-              "frame_bench --seconds 410 would get every headline figure within +-2%. Close other "
+              "frame_bench --seconds 350 would get every headline figure within +-2%. Close other "
               "programs while it runs: their load is what widens the figures.");
-    // At +-4.8%, 59 rounds: 590 s, still advised; at +-5%, 64 rounds, over 15 minutes at 15 s
+    // At +-4.8%, 49 rounds: 490 s, still advised; at +-6%, 74 rounds, over 15 minutes at 15 s
     // a round, which no busy desk waits for: the load to close instead.
-    EXPECT_EQ(SecondsToBeSure(Headlines(4.8), Ended("budget", 10, 100.0)), 590);
-    EXPECT_EQ(SecondsToBeSure(Headlines(5.0), Ended("budget", 10, 150.0)), 960);
-    EXPECT_EQ(BudgetAdvice(Headlines(5.0), Ended("budget", 10, 150.0)),
+    EXPECT_EQ(SecondsToBeSure(Headlines(4.8), Ended("budget", 10, 100.0)), 490);
+    EXPECT_EQ(SecondsToBeSure(Headlines(6.0), Ended("budget", 10, 150.0)), 1110);
+    EXPECT_EQ(BudgetAdvice(Headlines(6.0), Ended("budget", 10, 150.0)),
               "The time budget ended the rounds first. From the spread so far, +-2% would take "
               "more than 15 minutes: this computer is too busy for it. What widens the figures "
               "is other programs using the processor (builds, videos, busy browser pages): "
@@ -282,25 +284,32 @@ TEST(DecideStop, KeepsTheCoverageOfElevenHeadlineFiguresOverAThousandSimulatedRu
 
 namespace {
 
-// A run whose widest headline figure is +-widestAt1 / sqrt(n)% after n rounds, as a spread that
-// does not change gives, the others narrow: the rounds after which DecideStop ends it sure, and
-// the forecast RoundsToBeSure and ForecastSeconds made after the given round.
+// A modelled run whose widest headline figure's log ratio in each round is normal with the given
+// spread in percent, as a machine whose noise does not change gives (its half width then falls as
+// one over the root of the rounds), the other headline figures narrow; stopped by DecideStop. The
+// rounds after which it ended sure, and those RoundsToBeSure and the seconds ForecastSeconds
+// forecast after the given round, against the seconds the rounds after it took.
 struct Forecast {
-    int sureAfter = 0;
+    int sureAfter = 0; // -1 where it ended otherwise
     int roundsForecast = 0;
     double secondsForecast = 0.0;
-    double secondsTaken = 0.0; // by the rounds after the given one, up to the sure end
+    double secondsTaken = 0.0;
 };
 
-Forecast ModelledRun(double widestAt1, int forecastAfter, const StopLimits& limits) {
+Forecast ModelledRun(double spreadPercent, int forecastAfter, const StopLimits& limits,
+                     std::mt19937& engine) {
+    std::normal_distribution<double> normal(0.0, spreadPercent / 100.0);
     Forecast forecast;
     std::vector<double> seconds;
+    std::vector<double> ratios;
     StopDecision decision;
     for (int round = 0; round < limits.mostRounds; ++round) {
         seconds.push_back(DrawsEveryOtherRound(round) ? 3.4 : 2.6);
-        const double widest = widestAt1 / std::sqrt(static_cast<double>(round + 1));
-        // The first interval after six rounds, as the signed-rank ranks give it.
-        decision = DecideStop(Headlines(widest, round + 1 >= 6), seconds, limits, decision);
+        ratios.push_back(std::exp(normal(engine)));
+        std::vector<Figure> figures = Headlines();
+        figures[6].rounds = ratios; // pbo over glCopyTexImage2D
+        figures[6].interval = RatioInterval(ratios);
+        decision = DecideStop(figures, seconds, limits, decision);
         if (round + 1 == forecastAfter) {
             forecast.roundsForecast = decision.roundsToBeSure;
             forecast.secondsForecast = ForecastSeconds(limits, seconds, decision);
@@ -318,26 +327,35 @@ Forecast ModelledRun(double widestAt1, int forecastAfter, const StopLimits& limi
 } // namespace
 
 TEST(RoundsToBeSure, ForecastsAfterTheFirstIntervalWithinThirtyPercentOfTheRoundsTheRuleNeeds) {
-    const StopLimits limits{10, 100, 1e9};
-    // Widest +-4.9% to +-19.6% after one round: +-2% after 6 to 96 rounds.
-    for (const double widestAt1 : {4.9, 6.0, 8.0, 11.0, 15.0, 19.6}) {
-        const Forecast f = ModelledRun(widestAt1, 6, limits);
-        ASSERT_GT(f.sureAfter, 0) << "+-" << widestAt1 << "% after one round never ended sure";
-        EXPECT_NEAR(f.roundsForecast, f.sureAfter, 0.3 * f.sureAfter)
-            << "+-" << widestAt1 << "% after one round: the forecast rounds after round 6";
-        EXPECT_NEAR(f.secondsForecast, f.secondsTaken, 0.3 * f.secondsTaken)
-            << "+-" << widestAt1 << "% after one round: the forecast seconds after round 6";
+    const StopLimits limits{10, 1000, 1e9};
+    std::mt19937 engine(20270104);
+    // Spreads a round that reach +-2% after about 10 to 65 rounds. Each run's first interval
+    // rests on six rounds and varies much from run to run: the typical forecast must be right.
+    for (const double spread : {3.0, 5.0, 8.0}) {
+        std::vector<double> rounds;
+        std::vector<double> seconds;
+        for (int run = 0; run < 150; ++run) {
+            const Forecast f = ModelledRun(spread, 6, limits, engine);
+            ASSERT_GT(f.sureAfter, 0) << "+-" << spread << "% a round never ended sure";
+            rounds.push_back(static_cast<double>(f.roundsForecast) / f.sureAfter);
+            seconds.push_back(f.secondsForecast / f.secondsTaken);
+        }
+        printf("%.0f%% a round: median forecast over needed, rounds %.3f, seconds %.3f\n", spread,
+               MedianOf(rounds), MedianOf(seconds));
+        EXPECT_NEAR(MedianOf(rounds), 1.0, 0.3)
+            << spread << "% a round: the forecast rounds after the first interval over the rounds "
+            << "the rule needed";
+        EXPECT_NEAR(MedianOf(seconds), 1.0, 0.3)
+            << spread << "% a round: the forecast seconds after the first interval over those "
+            << "the rounds took";
     }
     // Before an interval nothing to go by, and the forecast says so.
-    std::vector<Figure> early = Headlines(9.0, false);
-    EXPECT_EQ(RoundsToBeSure(early, 5, 10), 0);
-    StopDecision none;
-    EXPECT_LT(ForecastSeconds(limits, Alike(5, 3.0), none), 0.0);
-    EXPECT_DOUBLE_EQ(ModelledRun(8.0, 5, limits).secondsForecast, -1.0)
+    EXPECT_EQ(RoundsToBeSure(Headlines(9.0, false), 5, 10), 0);
+    EXPECT_DOUBLE_EQ(ModelledRun(8.0, 5, limits, engine).secondsForecast, -1.0)
         << "a forecast after 5 rounds, before any interval";
     // Capped by the budget: after 6 rounds (18.8 s) a budget of 40 s has 21.2 s left, though
-    // +-19.6% after one round would need 96 rounds.
-    const Forecast busy = ModelledRun(19.6, 6, {10, 100, 40.0});
+    // 8% a round needs about 65 rounds.
+    const Forecast busy = ModelledRun(8.0, 6, {10, 1000, 40.0}, engine);
     EXPECT_GT(busy.secondsForecast, 15.0) << "the forecast capped by the budget";
     EXPECT_LE(busy.secondsForecast, 40.0 - 18.8 + 1e-9) << "the forecast within the budget";
 }

@@ -183,6 +183,25 @@ double FewRoundsWidening(int n) {
     return n < first ? measured[0] : 1.0 + 1.0 / n;
 }
 
+// The spread of a half width from run to run, over its mean, after n rounds: 0.83 / sqrt(n) in
+// the same modelled runs.
+double WidthSpread(int n) {
+    return 0.83 / std::sqrt(static_cast<double>(n));
+}
+
+// The mean of the largest of k standard normal draws, k from 1 to 11, and about so beyond.
+double LargestOfNormals(int k) {
+    static const double mean[] = {0.0,    0.5642, 0.8463, 1.0294, 1.1630, 1.2672,
+                                  1.3522, 1.4236, 1.4850, 1.5388, 1.5864};
+    return mean[std::min(std::max(k, 1), 11) - 1];
+}
+
+// The widest of k headline figures alike after n rounds over one figure's half width from the
+// root of n: each one's widening, and the widest of k widths that vary from run to run.
+double WidestWidening(int n, int k) {
+    return FewRoundsWidening(n) * (1.0 + WidthSpread(n) * LargestOfNormals(k));
+}
+
 } // namespace
 
 int RoundsToBeSure(const std::vector<Figure>& figures, int roundsNow, int fewestRounds) {
@@ -190,16 +209,25 @@ int RoundsToBeSure(const std::vector<Figure>& figures, int roundsNow, int fewest
     if (widest == nullptr || !widest->interval.sure || roundsNow <= 0) {
         return 0;
     }
+    // The figures that could be the widest by their widths' own variation: those within two of
+    // its spreads of it. The widest of several reads wider than their truth, the more so the fewer
+    // the rounds; the forecast allows for both, now and at the rounds ahead.
+    const double widestPercent = NoisePercent(widest->interval);
+    int alike = 0;
+    for (const Figure& f : figures) {
+        alike += IsHeadline(f) && f.interval.sure &&
+                 NoisePercent(f.interval) * (1.0 + 2.0 * WidthSpread(roundsNow)) >= widestPercent;
+    }
     // Its half width at one round, were every round's as the root of the rounds has it.
-    const double atOne = NoisePercent(widest->interval) * std::sqrt(double(roundsNow)) /
-                         FewRoundsWidening(roundsNow);
-    // Within +-2% after m rounds once atOne FewRoundsWidening(m) / sqrt(m) <= 2, which no m
-    // below (atOne / 2)^2 reaches; held to the rounds so far, and below the most any run asks.
+    const double atOne =
+        widestPercent * std::sqrt(double(roundsNow)) / WidestWidening(roundsNow, alike);
+    // Within +-2% after m rounds once atOne WidestWidening(m) / sqrt(m) <= 2, which no m below
+    // (atOne / 2)^2 reaches; held to the rounds so far, and below the most any run asks.
     const int most = 1000000;
     int within = static_cast<int>(
         std::min(std::max(std::ceil(atOne * atOne / 4.0 - 1e-9), double(roundsNow)), double(most)));
     while (within < most &&
-           atOne * FewRoundsWidening(within) / std::sqrt(double(within)) > surePercent) {
+           atOne * WidestWidening(within, alike) / std::sqrt(double(within)) > surePercent) {
         ++within;
     }
     // One more for the two in a row.

@@ -284,9 +284,10 @@ TEST(DecideStop, KeepsTheCoverageOfElevenHeadlineFiguresOverAThousandSimulatedRu
 
 namespace {
 
-// A modelled run whose widest headline figure's log ratio in each round is normal with the given
-// spread in percent, as a machine whose noise does not change gives (its half width then falls as
-// one over the root of the rounds), the other headline figures narrow; stopped by DecideStop. The
+// A modelled run whose widest headline figures (alike of them) each have a log ratio in each round
+// that is normal with the given spread in percent, as a machine whose noise does not change gives
+// (their half widths then fall as one over the root of the rounds), the other headline figures
+// narrow; stopped by DecideStop. The
 // rounds after which it ended sure, and those RoundsToBeSure and the seconds ForecastSeconds
 // forecast after the given round, against the seconds the rounds after it took.
 struct Forecast {
@@ -297,18 +298,20 @@ struct Forecast {
 };
 
 Forecast ModelledRun(double spreadPercent, int forecastAfter, const StopLimits& limits,
-                     std::mt19937& engine) {
+                     std::mt19937& engine, int alike = 1) {
     std::normal_distribution<double> normal(0.0, spreadPercent / 100.0);
     Forecast forecast;
     std::vector<double> seconds;
-    std::vector<double> ratios;
+    std::vector<std::vector<double>> ratios(static_cast<size_t>(alike));
     StopDecision decision;
     for (int round = 0; round < limits.mostRounds; ++round) {
         seconds.push_back(DrawsEveryOtherRound(round) ? 3.4 : 2.6);
-        ratios.push_back(std::exp(normal(engine)));
         std::vector<Figure> figures = Headlines();
-        figures[6].rounds = ratios; // pbo over glCopyTexImage2D
-        figures[6].interval = RatioInterval(ratios);
+        for (size_t a = 0; a < ratios.size(); ++a) {
+            ratios[a].push_back(std::exp(normal(engine)));
+            figures.push_back(Made("way_fps_ratio", "alike", 0, 1.0));
+            figures.back().interval = RatioInterval(ratios[a]);
+        }
         decision = DecideStop(figures, seconds, limits, decision);
         if (round + 1 == forecastAfter) {
             forecast.roundsForecast = decision.roundsToBeSure;
@@ -329,25 +332,33 @@ Forecast ModelledRun(double spreadPercent, int forecastAfter, const StopLimits& 
 TEST(RoundsToBeSure, ForecastsAfterTheFirstIntervalWithinThirtyPercentOfTheRoundsTheRuleNeeds) {
     const StopLimits limits{10, 1000, 1e9};
     std::mt19937 engine(20270104);
-    // Spreads a round that reach +-2% after about 10 to 65 rounds. Each run's first interval
-    // rests on six rounds and varies much from run to run: the typical forecast must be right.
-    for (const double spread : {3.0, 5.0, 8.0}) {
+    // Spreads a round that reach +-2% after about 10 to 65 rounds, in one wide figure or in 11
+    // alike, as a quiet run's are. Each run's first interval rests on six rounds and varies much
+    // from run to run: the typical forecast must be right.
+    const struct {
+        double spread;
+        int alike;
+        int runs;
+    } cases[] = {{3.0, 1, 150}, {5.0, 1, 150}, {8.0, 1, 150}, {3.0, 11, 40}, {5.0, 11, 40}};
+    for (const auto& c : cases) {
         std::vector<double> rounds;
         std::vector<double> seconds;
-        for (int run = 0; run < 150; ++run) {
-            const Forecast f = ModelledRun(spread, 6, limits, engine);
-            ASSERT_GT(f.sureAfter, 0) << "+-" << spread << "% a round never ended sure";
+        for (int run = 0; run < c.runs; ++run) {
+            const Forecast f = ModelledRun(c.spread, 6, limits, engine, c.alike);
+            ASSERT_GT(f.sureAfter, 0) << "+-" << c.spread << "% a round never ended sure";
             rounds.push_back(static_cast<double>(f.roundsForecast) / f.sureAfter);
             seconds.push_back(f.secondsForecast / f.secondsTaken);
         }
-        printf("%.0f%% a round: median forecast over needed, rounds %.3f, seconds %.3f\n", spread,
-               MedianOf(rounds), MedianOf(seconds));
+        printf("%.0f%% a round, %d alike: median forecast over needed, rounds %.3f, seconds %.3f\n",
+               c.spread, c.alike, MedianOf(rounds), MedianOf(seconds));
         EXPECT_NEAR(MedianOf(rounds), 1.0, 0.3)
-            << spread << "% a round: the forecast rounds after the first interval over the rounds "
-            << "the rule needed";
+            << c.spread << "% a round in " << c.alike
+            << " figures: the forecast rounds after the first interval over the rounds the rule "
+               "needed";
         EXPECT_NEAR(MedianOf(seconds), 1.0, 0.3)
-            << spread << "% a round: the forecast seconds after the first interval over those "
-            << "the rounds took";
+            << c.spread << "% a round in " << c.alike
+            << " figures: the forecast seconds after the first interval over those the rounds "
+               "took";
     }
     // Before an interval nothing to go by, and the forecast says so.
     EXPECT_EQ(RoundsToBeSure(Headlines(9.0, false), 5, 10), 0);

@@ -341,6 +341,7 @@ struct Bench {
         results.run.mostRounds = options.limits.mostRounds;
         results.run.ended = StopReasonName(decision.reason);
         results.run.quick = options.quick;
+        results.run.roundSeconds = roundSeconds;
     }
 };
 
@@ -765,6 +766,7 @@ int main(int argc, char** argv) {
         return Compare(pathA.c_str(), pathB.c_str());
     }
     const int code = Run(argc, argv);
+    RestoreConsole();
     BringConsoleToFront();
     HoldOwnConsole();
     return code;

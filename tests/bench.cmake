@@ -43,7 +43,8 @@ else()
     ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp)
   # When the rounds end, on figures of known interval.
   vellicor_host_test(bench_stop_host_tests host/stop_rule_test.cpp
-    ${CMAKE_SOURCE_DIR}/bench/report/stop_rule.cpp ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/stop_rule.cpp ${CMAKE_SOURCE_DIR}/bench/report/rounds_left.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/intervals.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/round_figures.cpp ${CMAKE_SOURCE_DIR}/bench/report/bench_csv.cpp)
   # The CSV written and read back, every figure from its rounds, and two runs compared.
   vellicor_host_test(bench_csv_host_tests host/bench_csv_test.cpp host/compare_test.cpp

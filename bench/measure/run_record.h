@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct RunRecord {
     int rounds = 0;
@@ -12,4 +13,7 @@ struct RunRecord {
     int mostRounds = 0;
     std::string ended; // why the rounds ended: "sure", "budget" or "rounds"
     bool quick = false;
+    // Each timed round's seconds, in order, where this process measured them; empty for a run
+    // read back from its CSV, which keeps only their sum.
+    std::vector<double> roundSeconds;
 };

@@ -1,4 +1,5 @@
-// About how long the frame benchmark's rounds have left, as the progress lines say it.
+// About how long the frame benchmark's rounds have left, as the progress lines say it: a forecast
+// from the spread so far and the stop rule, and the most they may take.
 #pragma once
 
 #include <vector>
@@ -12,3 +13,14 @@
 // estimate, not a bound.
 double RoundsLeftSeconds(const StopLimits& limits, const std::vector<double>& roundSeconds,
                          StopReason reason);
+
+// The seconds the rounds are forecast to have left: those up to the round after which the rule
+// would end sure (decision.roundsToBeSure), at the pace of RoundSecondsAhead, but never past
+// RoundsLeftSeconds. Below 0 while no forecast can be made (a headline figure has no interval
+// yet); 0 once decision.reason ends the rounds.
+double ForecastSeconds(const StopLimits& limits, const std::vector<double>& roundSeconds,
+                       const StopDecision& decision);
+
+// The fewest seconds of budget that give rounds rounds at the pace of roundSeconds, in whole tens
+// upward: the budget lets a round start only when it would end within it.
+int BudgetForRounds(const std::vector<double>& roundSeconds, int rounds);

@@ -28,7 +28,66 @@ std::string Clock(double seconds) {
     return text;
 }
 
+// A round of 5 frames a block took about 3 s on a quiet computer of 15 cores; a budget under
+// twice the sure end's floor of rounds at that pace may well end before it on another.
+constexpr double quietSecondsPerFrame = 0.6;
+
+// The fewest rounds that give a 95% interval.
+int IntervalRounds() {
+    size_t rounds = 1;
+    while (SignedRankLowerRank(rounds) == 0) {
+        ++rounds;
+    }
+    return static_cast<int>(rounds);
+}
+
 } // namespace
+
+std::string LeftText(double forecast, double most) {
+    if (forecast < 0.0) {
+        return "at most " + Clock(most) + " left";
+    }
+    return "about " + Clock(forecast) + " left (at most " + Clock(most) + ")";
+}
+
+std::string ShortBudgetText(const StopLimits& limits, int frames) {
+    if (limits.seconds >= 2.0 * limits.fewestRounds * quietSecondsPerFrame * frames) {
+        return "";
+    }
+    char text[512];
+    snprintf(text, sizeof text,
+             "--seconds %.0f may be too short: an interval needs %d rounds and a sure end %d, "
+             "and a round of %d frames a block takes about %.0f s on a quiet computer of 15 "
+             "cores, longer on a busy or slower one. After the first round a line says what "
+             "this computer needs.",
+             limits.seconds, IntervalRounds(), limits.fewestRounds, frames,
+             quietSecondsPerFrame * frames);
+    return text;
+}
+
+std::string FirstPaceText(const StopLimits& limits, const std::vector<double>& roundSeconds,
+                          bool warned) {
+    if (roundSeconds.empty()) {
+        return "";
+    }
+    const int sure = BudgetForRounds(roundSeconds, limits.fewestRounds);
+    char text[512];
+    if (limits.seconds < sure) {
+        snprintf(text, sizeof text,
+                 "At the first round's pace (%.1f s), intervals need about --seconds %d on this "
+                 "computer, and a sure end --seconds %d at least.",
+                 roundSeconds.front(), BudgetForRounds(roundSeconds, IntervalRounds()), sure);
+        return text;
+    }
+    if (!warned) {
+        return "";
+    }
+    snprintf(text, sizeof text,
+             "At the first round's pace (%.1f s), --seconds %.0f has room for the %d rounds a "
+             "sure end needs at least.",
+             roundSeconds.front(), limits.seconds, limits.fewestRounds);
+    return text;
+}
 
 std::string ChildRunTitle(bool startUp, int run, int runs) {
     return std::string("frame_bench: ") + (startUp ? "start-up" : "rebuild") + " runs, " +
@@ -63,6 +122,11 @@ void RunProgress::Start(const StopLimits& runLimits, int frames, int edgeCount, 
                  Clock(limits.seconds).c_str());
     }
     PrintWrapped(stdout, text);
+    const std::string warning = ShortBudgetText(limits, frames);
+    shortBudget = !warning.empty();
+    if (shortBudget) {
+        PrintWrapped(stdout, warning);
+    }
     fflush(stdout);
     Title(warmUp ? "frame_bench: warming up" : "frame_bench: round 1");
 }
@@ -78,24 +142,25 @@ double RunProgress::Elapsed() const {
 void RunProgress::RoundDone(const std::vector<double>& roundSeconds, const StopDecision& decision) {
     const int done = static_cast<int>(roundSeconds.size());
     const double elapsed = Elapsed();
-    const std::string left =
-        Clock(RoundsLeftSeconds(limits, roundSeconds, decision.reason)) + " left";
+    const std::string left = LeftText(ForecastSeconds(limits, roundSeconds, decision),
+                                      RoundsLeftSeconds(limits, roundSeconds, decision.reason));
     // A run too short for any interval has no figure to call wide.
     const bool noIntervals = SignedRankLowerRank(static_cast<size_t>(limits.mostRounds)) == 0;
     const std::string wider = noIntervals
                                   ? std::string("too few rounds for intervals")
                                   : std::to_string(decision.wider) + " of " +
                                         std::to_string(decision.headline) + " wider than +-2%";
-    if (decision.reason == StopReason::GoOn) {
-        printf("  round %3d done, %s so far, about %s; %s\n", done, Clock(elapsed).c_str(),
-               left.c_str(), wider.c_str());
-    } else {
-        printf("  round %3d done, %s so far; %s\n", done, Clock(elapsed).c_str(), wider.c_str());
-    }
+    char head[64];
+    snprintf(head, sizeof head, "  round %3d done, %s so far", done, Clock(elapsed).c_str());
+    // A forecast with its bound outgrows a console line: the rest goes on the next, indented.
+    PrintWrapped(stdout,
+                 std::string(head) +
+                     (decision.reason == StopReason::GoOn ? ", " + left + "; " : "; ") + wider,
+                 4);
     switch (decision.reason) {
     case StopReason::GoOn: {
         const std::string title =
-            "frame_bench: round " + std::to_string(done + 1) + "; " + wider + ", about " + left;
+            "frame_bench: round " + std::to_string(done + 1) + "; " + wider + ", " + left;
         Title(title.c_str());
         break;
     }
@@ -110,6 +175,12 @@ void RunProgress::RoundDone(const std::vector<double>& roundSeconds, const StopD
         printf("The rounds end: another would go past the time budget of %s.\n",
                Clock(limits.seconds).c_str());
         break;
+    }
+    if (done == 1) {
+        const std::string pace = FirstPaceText(limits, roundSeconds, shortBudget);
+        if (!pace.empty()) {
+            PrintWrapped(stdout, pace);
+        }
     }
     fflush(stdout);
 }

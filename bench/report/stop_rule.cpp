@@ -45,6 +45,14 @@ double RoundSecondsAhead(const std::vector<double>& roundSeconds, int round) {
     return roundSeconds.empty() ? 0.0 : allSeconds / static_cast<double>(roundSeconds.size());
 }
 
+double SecondsOfRounds(const std::vector<double>& roundSeconds, int from, int rounds) {
+    double seconds = 0.0;
+    for (int round = from; round < rounds; ++round) {
+        seconds += RoundSecondsAhead(roundSeconds, round);
+    }
+    return seconds;
+}
+
 StopDecision DecideStop(const std::vector<Figure>& figures, const std::vector<double>& roundSeconds,
                         const StopLimits& limits, const StopDecision& before) {
     StopDecision decision;
@@ -56,6 +64,8 @@ StopDecision DecideStop(const std::vector<Figure>& figures, const std::vector<do
     }
     decision.allWithin = decision.headline > 0 && decision.wider == 0;
     const int roundsDone = static_cast<int>(roundSeconds.size());
+    decision.roundsToBeSure =
+        RoundsToBeSure(figures, roundsDone, std::min(limits.fewestRounds, limits.mostRounds));
     double elapsedSeconds = 0.0;
     for (const double seconds : roundSeconds) {
         elapsedSeconds += seconds;
@@ -156,16 +166,85 @@ std::string HeadlineSentence(const std::vector<Figure>& figures) {
     return text;
 }
 
-int SecondsToBeSure(const std::vector<Figure>& figures, const RunRecord& run) {
+namespace {
+
+// A headline figure's half width after n rounds over what one over the root of n gives from its
+// limit over many rounds: few rounds' signed-rank ranks fall on the outermost Walsh averages,
+// which reach further. The mean over 20000 modelled runs of normal log ratios at each n from 6;
+// beyond 20, about 1 + 1/n.
+double FewRoundsWidening(int n) {
+    static const double measured[] = {1.549, 1.229, 1.249, 1.211, 1.126, 1.153, 1.139, 1.100,
+                                      1.079, 1.082, 1.097, 1.088, 1.065, 1.054, 1.057};
+    const int first = 6;
+    const int count = static_cast<int>(sizeof measured / sizeof measured[0]);
+    if (n >= first && n < first + count) {
+        return measured[n - first];
+    }
+    return n < first ? measured[0] : 1.0 + 1.0 / n;
+}
+
+// The spread of a half width from run to run, over its mean, after n rounds: 0.83 / sqrt(n) in
+// the same modelled runs.
+double WidthSpread(int n) {
+    return 0.83 / std::sqrt(static_cast<double>(n));
+}
+
+// The mean of the largest of k standard normal draws, k from 1 to 11, and about so beyond.
+double LargestOfNormals(int k) {
+    static const double mean[] = {0.0,    0.5642, 0.8463, 1.0294, 1.1630, 1.2672,
+                                  1.3522, 1.4236, 1.4850, 1.5388, 1.5864};
+    return mean[std::min(std::max(k, 1), 11) - 1];
+}
+
+// The widest of k headline figures alike after n rounds over one figure's half width from the
+// root of n: each one's widening, and the widest of k widths that vary from run to run.
+double WidestWidening(int n, int k) {
+    return FewRoundsWidening(n) * (1.0 + WidthSpread(n) * LargestOfNormals(k));
+}
+
+} // namespace
+
+int RoundsToBeSure(const std::vector<Figure>& figures, int roundsNow, int fewestRounds) {
     const Figure* widest = Widest(figures);
-    if (widest == nullptr || !widest->interval.sure || run.rounds <= 0) {
+    if (widest == nullptr || !widest->interval.sure || roundsNow <= 0) {
         return 0;
     }
-    const double half = NoisePercent(widest->interval) / surePercent;
-    const double rounds =
-        std::max(static_cast<double>(run.fewestRounds), std::ceil(run.rounds * half * half)) + 2;
+    // The figures that could be the widest by their widths' own variation: those within two of
+    // its spreads of it. The widest of several reads wider than their truth, the more so the fewer
+    // the rounds; the forecast allows for both, now and at the rounds ahead.
+    const double widestPercent = NoisePercent(widest->interval);
+    int alike = 0;
+    for (const Figure& f : figures) {
+        alike += IsHeadline(f) && f.interval.sure &&
+                 NoisePercent(f.interval) * (1.0 + 2.0 * WidthSpread(roundsNow)) >= widestPercent;
+    }
+    // Its half width at one round, were every round's as the root of the rounds has it.
+    const double atOne =
+        widestPercent * std::sqrt(double(roundsNow)) / WidestWidening(roundsNow, alike);
+    // Within +-2% after m rounds once atOne WidestWidening(m) / sqrt(m) <= 2, which no m below
+    // (atOne / 2)^2 reaches; held to the rounds so far, and below the most any run asks.
+    const int most = 1000000;
+    int within = static_cast<int>(
+        std::min(std::max(std::ceil(atOne * atOne / 4.0 - 1e-9), double(roundsNow)), double(most)));
+    while (within < most &&
+           atOne * WidestWidening(within, alike) / std::sqrt(double(within)) > surePercent) {
+        ++within;
+    }
+    // One more for the two in a row.
+    return std::max(within + 1, fewestRounds);
+}
+
+int SecondsToBeSure(const std::vector<Figure>& figures, const RunRecord& run) {
+    const int rounds = RoundsToBeSure(figures, run.rounds, run.fewestRounds);
+    if (rounds <= 0) {
+        return 0;
+    }
+    const double seconds =
+        run.roundSeconds.empty()
+            ? run.seconds / run.rounds * rounds
+            : run.seconds + SecondsOfRounds(run.roundSeconds, run.rounds, rounds);
     // In whole tens of seconds, upward.
-    return static_cast<int>(std::ceil(run.seconds / run.rounds * rounds / 10.0)) * 10;
+    return static_cast<int>(std::ceil(seconds / 10.0 - 1e-9)) * 10;
 }
 
 std::string BudgetAdvice(const std::vector<Figure>& figures, const RunRecord& run) {
@@ -182,11 +261,20 @@ std::string BudgetAdvice(const std::vector<Figure>& figures, const RunRecord& ru
                            : "The most rounds asked for (--rounds " +
                                  std::to_string(run.mostRounds) + ") ended them first.";
     const int seconds = SecondsToBeSure(figures, run);
-    if (seconds > 0) {
-        text += " From the spread so far, frame_bench --seconds " + std::to_string(seconds) +
-                " would get every headline figure within +-2%.";
+    if (seconds > 0 && seconds <= longestAdvisedSeconds) {
+        return text + " From the spread so far, frame_bench --seconds " + std::to_string(seconds) +
+               " would get every headline figure within +-2%. Close other programs while it "
+               "runs: their load is what widens the figures.";
     }
-    return text + " Close other programs while it runs: their load is what widens the figures.";
+    if (seconds > longestAdvisedSeconds) {
+        text += " From the spread so far, +-2% would take more than " +
+                std::to_string(longestAdvisedSeconds / 60) +
+                " minutes: this computer is too busy for it.";
+    }
+    // The frames wait on the processor (the driver's work, and with a driver that draws on the
+    // processor all of it), so its other users are what spread the rounds.
+    return text + " What widens the figures is other programs using the processor (builds, "
+                  "videos, busy browser pages): closing them beats waiting.";
 }
 
 std::string TooFewSentence(const RunRecord& run) {

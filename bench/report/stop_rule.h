@@ -33,6 +33,7 @@ struct StopDecision {
     int headline = 0;       // headline figures
     int wider = 0;          // of them, those still wider than +-2%
     bool allWithin = false; // every headline figure within +-2% after this round
+    int roundsToBeSure = 0; // RoundsToBeSure after this round
 };
 
 // "sure", "rounds" or "budget" (and "go on"), as the CSV records why the rounds ended.
@@ -49,6 +50,15 @@ bool WithinSure(const Figure& figure);
 // overestimates a shorter round rather than letting a longer one run past the budget.
 // roundSeconds holds the timed rounds' seconds, in order; the warm-up round is none of them.
 double RoundSecondsAhead(const std::vector<double>& roundSeconds, int round);
+// The seconds rounds from (from 0) up to before rounds would take, each at RoundSecondsAhead.
+double SecondsOfRounds(const std::vector<double>& roundSeconds, int from, int rounds);
+
+// The rounds after which the rule would end sure, forecast from the widest headline figure after
+// roundsNow rounds: its half width falls as one over the root of the rounds, so it reaches +-2%
+// after about roundsNow (+-% / 2)^2 of them (a few rounds' intervals are wider still, and the
+// forecast allows for it); one more round makes the two in a row, and the floor of fewestRounds
+// holds. 0 while a headline figure has no interval to go by (or there is none).
+int RoundsToBeSure(const std::vector<Figure>& figures, int roundsNow, int fewestRounds);
 
 // After the rounds that took roundSeconds, with the decision after the round before: stop or go
 // on, and how many headline figures are still wider than +-2%. Stopping at the first round on
@@ -62,13 +72,18 @@ StopDecision DecideStop(const std::vector<Figure>& figures, const std::vector<do
 std::string HeadlineSentence(const std::vector<Figure>& figures);
 
 // The --seconds that, at the spread the headline figures have after the run's rounds, would get
-// every one of them within +-2%: rounds grow as the square of the half width to be reached, and
-// two more in a row for the stop. 0 when a figure has no interval to go by.
+// every one of them within +-2% (RoundsToBeSure), in whole tens: the rounds ahead at the pace of
+// the run's rounds of their kind, or at their mean pace where the run's rounds are not known one
+// by one. 0 when a figure has no interval to go by.
 int SecondsToBeSure(const std::vector<Figure>& figures, const RunRecord& run);
 
+// Past this --seconds a wait for +-2% is more than a user at a busy desk will sit through.
+constexpr int longestAdvisedSeconds = 900;
+
 // What the user should do when the time budget or the most rounds ended the rounds before every
-// headline figure was within +-2%: the --seconds that would get there, and closing other
-// programs. Empty when the run did not end so, or had too few rounds to tell.
+// headline figure was within +-2%: the --seconds that would get there while they are under
+// longestAdvisedSeconds, else that the computer is too busy for +-2%; and closing the programs
+// whose load widens the figures. Empty when the run did not end so, or had too few rounds to tell.
 std::string BudgetAdvice(const std::vector<Figure>& figures, const RunRecord& run);
 
 // The one sentence of a run with fewer rounds than an interval needs (a --quick run among them),

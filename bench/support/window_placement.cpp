@@ -20,6 +20,42 @@ bool Within(const RECT& r, const RECT& area) {
            r.bottom <= area.bottom;
 }
 
+// The fewest console lines worth showing below the window: a round's line, wrapped, and the one
+// before it.
+constexpr int fewestConsoleRows = 3;
+
+// The console's rows and place before ShortenConsole; no rows where it left them.
+SHORT rowsBefore = 0;
+POINT placeBefore = {};
+
+// Shortens the console window to its last rows that fit in height pixels and moves it to the
+// top-left corner given; false where fewer than fewestConsoleRows fit or the console says no.
+bool ShortenConsole(HWND console, const RECT& now, LONG left, LONG top, LONG height) {
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    RECT client;
+    if (!GetConsoleScreenBufferInfo(out, &info) || !GetClientRect(console, &client)) {
+        return false;
+    }
+    const LONG rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+    const LONG frame = (now.bottom - now.top) - (client.bottom - client.top);
+    const LONG rowHeight = (client.bottom - client.top) / (rows > 0 ? rows : 1);
+    const LONG fit = rowHeight > 0 ? (height - frame) / rowHeight : 0;
+    if (fit < fewestConsoleRows || fit >= rows) {
+        return false;
+    }
+    // The last rows, where the newest lines are; the console keeps the cursor's row in view.
+    SMALL_RECT shown = info.srWindow;
+    shown.Top = static_cast<SHORT>(shown.Bottom - fit + 1);
+    if (!SetConsoleWindowInfo(out, TRUE, &shown)) {
+        return false;
+    }
+    rowsBefore = static_cast<SHORT>(rows);
+    placeBefore = {now.left, now.top};
+    return SetWindowPos(console, nullptr, left, top, 0, 0,
+                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE) != 0;
+}
+
 } // namespace
 
 WindowPlacement PlanWindow(int clientWidth, int clientHeight) {
@@ -59,7 +95,30 @@ bool PlaceConsole(const WindowPlacement& p) {
                                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE) != 0;
         }
     }
-    return false;
+    // A wide screen that is not tall (1366 x 768): below the window, its last lines only.
+    if (p.workArea.left + width > p.workArea.right) {
+        return false;
+    }
+    return ShortenConsole(console, now, p.workArea.left, below, p.workArea.bottom - below);
+}
+
+void RestoreConsole() {
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (rowsBefore == 0 || !GetConsoleScreenBufferInfo(out, &info)) {
+        return;
+    }
+    // As many rows as before, ending at the last one shown, where the closing lines are.
+    SMALL_RECT shown = info.srWindow;
+    shown.Top =
+        static_cast<SHORT>(shown.Bottom - rowsBefore + 1 > 0 ? shown.Bottom - rowsBefore + 1 : 0);
+    shown.Bottom = static_cast<SHORT>(shown.Top + rowsBefore - 1);
+    SetConsoleWindowInfo(out, TRUE, &shown);
+    if (const HWND console = GetConsoleWindow()) {
+        SetWindowPos(console, nullptr, placeBefore.x, placeBefore.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    rowsBefore = 0;
 }
 
 void PrintTooSmall(FILE* out, const WindowPlacement& p, int clientWidth, int clientHeight) {

@@ -23,9 +23,12 @@ WindowPlacement PlanWindow(int clientWidth, int clientHeight);
 void MoveProgramWindow(const WindowPlacement& placement);
 
 // Moves this process's console window beside the benchmark's window, else below it, where the
-// work area has room for it whole; true when it was moved, false when it stays where it is
-// (or there is no console window).
+// work area has room for it whole, else below it shortened to the last lines that fit (three at
+// least), so that the newest lines show; true when it was moved, false when it stays where it
+// is (or there is no console window).
 bool PlaceConsole(const WindowPlacement& placement);
+// Gives the console back the rows PlaceConsole took from it, once the benchmark's window is gone.
+void RestoreConsole();
 
 // The lines that say the screen is too small, what it needs, and that --quick runs anyway.
 void PrintTooSmall(FILE* out, const WindowPlacement& placement, int clientWidth, int clientHeight);

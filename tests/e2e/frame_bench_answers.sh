@@ -84,7 +84,8 @@ else
     grep -qE "[0-9]+ of 11 headline figures within \\+-2%" "$work/rounds.text" &&
         echo "ok: rounds: the count of the 11 headline figures within +-2%" ||
         fail "rounds: no count of the 11 headline figures"
-    grep -qE "The most rounds asked for \\(--rounds 12\\) ended them first\\. From the spread so far, frame_bench --seconds [0-9]+ would get every headline figure within \\+-2%\\. Close other programs while it runs: their load is what widens the figures\\." "$work/rounds.text" &&
+    # The --seconds where they would take 15 minutes or less, else that the machine is too busy.
+    grep -qE "The most rounds asked for \\(--rounds 12\\) ended them first\\. From the spread so far, (frame_bench --seconds [0-9]+ would get every headline figure within \\+-2%\\. Close other programs while it runs: their load is what widens the figures\\.|\\+-2% would take more than 15 minutes: this computer is too busy for it\\. What widens the figures is other programs using the processor \\(builds, videos, busy browser pages\\): closing them beats waiting\\.)" "$work/rounds.text" &&
         echo "ok: rounds: what to do when not all got there" ||
         fail "rounds: no advice on what to do"
 fi

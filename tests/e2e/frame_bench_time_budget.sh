@@ -2,11 +2,27 @@
 # frame_bench.exe with a time budget of one second: one round, the words that say the budget ended
 # the rounds, and the closing lines naming the headline figures still wider than +-2%; and with one
 # of 60 seconds, whose rounds end within it plus one of the shorter rounds, though every other
-# round is longer and the warm-up longer still.
+# round is longer and the warm-up longer still; and with one of 30 seconds, said to be short before
+# the rounds, and after the first, what this computer needs.
 #   frame_bench_time_budget.sh BUILD   (DISPLAY, WINEPREFIX and a running wineserver come from the session)
 set -uo pipefail
 source "$(dirname "$0")/lib.sh" "${1:?build folder}"
 source "$top/tests/e2e/frame_bench_lib.sh"
+
+echo "a run whose time budget is short for a sure end"
+# One round is enough to show both: the warning comes before it, the pace after it.
+bench_run --seconds 30 --rounds 1 --csv "$(winepath -w "$work/short.csv" 2>/dev/null)"
+expect_eq "$(cat "$work/code")" 0 "exit code of frame_bench --seconds 30"
+[ -s "$work/err" ] && fail "--seconds 30: standard error: $(cat "$work/err")"
+before=$(sed '/^  round /,$d' "$work/out" | tr '\n' ' ')
+[[ "$before" =~ '--seconds 30 may be too short: an interval needs 6 rounds and a sure end 10, and a round of 5 frames a block takes about 3 s on a quiet computer' ]] &&
+    echo "ok: --seconds 30 is said to be short before the rounds" ||
+    fail "--seconds 30: no warning before the rounds: $before"
+after=$(sed -n '/^  round   1 done/,/^Then /p' "$work/out" | tr '\n' ' ')
+pace="At the first round's pace \([0-9.]+ s\), (intervals need about --seconds [0-9]+0 on this computer, and a sure end --seconds [0-9]+0 at least|--seconds 30 has room for the 10 rounds a sure end needs at least)\."
+[[ "$after" =~ $pace ]] &&
+    echo "ok: after the first round, the --seconds this computer needs" ||
+    fail "--seconds 30: no word after the first round on its pace: $after"
 
 echo "a run whose time budget ends with its first round"
 # A round of 5 frames a block takes seconds here, so a second would end past one second.

@@ -3,10 +3,12 @@
 // budget, the closing sentences on the figures that did not get there and what to do, and the
 // coverage the rule keeps in a simulation of many runs.
 #include "bench/report/stop_rule.h"
+#include "bench/report/rounds_left.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -208,21 +210,36 @@ TEST(HeadlineSentence, NamesTheWidestAndTheFiguresStillWider) {
 }
 
 TEST(BudgetAdvice, GivesTheSecondsThatWouldGetThereOnlyWhenTheRunEndedShortOfThem) {
-    // After 10 rounds in 100 s the widest is +-4%: twice +-2%, so four times the rounds, and two
-    // more in a row: 42 rounds of 10 s.
+    // After 10 rounds in 100 s the widest is +-4%, whose rounds ten intervals widen by 1.126:
+    // +-11.23% at one round, within +-2% after 34 rounds (11.23 x 1.036 / sqrt(34) = 1.995), and
+    // one more for two in a row: 35 rounds of 10 s.
     std::vector<Figure> wide = Headlines(4.0);
-    EXPECT_EQ(SecondsToBeSure(wide, Ended("budget", 10, 100.0)), 420);
+    EXPECT_EQ(SecondsToBeSure(wide, Ended("budget", 10, 100.0)), 350);
     EXPECT_EQ(BudgetAdvice(wide, Ended("budget", 10, 100.0)),
               "The time budget ended the rounds first. From the spread so far, frame_bench "
-              "--seconds 420 would get every headline figure within +-2%. Close other programs "
+              "--seconds 350 would get every headline figure within +-2%. Close other programs "
               "while it runs: their load is what widens the figures.");
-    // Nearly there: the floor and two more rounds at least.
-    EXPECT_EQ(SecondsToBeSure(Headlines(2.1), Ended("budget", 10, 100.0)), 140);
+    // The rounds known one by one, 12 s long and 8 s short (104 s): the 25 ahead, 12 long and
+    // 13 short, take 248 s, where the mean pace would give 364 in all.
+    RunRecord paced = Ended("budget", 10, 104.0);
+    paced.roundSeconds = LongAndShort(10, 12.0, 8.0);
+    EXPECT_EQ(SecondsToBeSure(wide, paced), 360);
+    // Nearly there: the floor, and the next round beyond the 12 that reach +-2%.
+    EXPECT_EQ(SecondsToBeSure(Headlines(2.1), Ended("budget", 10, 100.0)), 130);
     EXPECT_EQ(BudgetAdvice(Headlines(), Ended("budget", 10, 100.0)), "");
     EXPECT_EQ(BudgetAdvice(wide, Ended("rounds", 10, 100.0)),
               "The most rounds asked for (--rounds 100) ended them first. From the spread so far, "
-              "frame_bench --seconds 420 would get every headline figure within +-2%. Close other "
+              "frame_bench --seconds 350 would get every headline figure within +-2%. Close other "
               "programs while it runs: their load is what widens the figures.");
+    // At +-4.8%, 49 rounds: 490 s, still advised; at +-6%, 74 rounds, over 15 minutes at 15 s
+    // a round, which no busy desk waits for: the load to close instead.
+    EXPECT_EQ(SecondsToBeSure(Headlines(4.8), Ended("budget", 10, 100.0)), 490);
+    EXPECT_EQ(SecondsToBeSure(Headlines(6.0), Ended("budget", 10, 150.0)), 1110);
+    EXPECT_EQ(BudgetAdvice(Headlines(6.0), Ended("budget", 10, 150.0)),
+              "The time budget ended the rounds first. From the spread so far, +-2% would take "
+              "more than 15 minutes: this computer is too busy for it. What widens the figures "
+              "is other programs using the processor (builds, videos, busy browser pages): "
+              "closing them beats waiting.");
     EXPECT_EQ(BudgetAdvice(wide, Ended("sure", 10, 100.0)), "");
     EXPECT_EQ(BudgetAdvice(wide, Ended("budget", 3, 30.0)), "");
     EXPECT_EQ(TooFewSentence(Ended("budget", 3, 30.0)),
@@ -263,4 +280,93 @@ TEST(DecideStop, KeepsTheCoverageOfElevenHeadlineFiguresOverAThousandSimulatedRu
     EXPECT_GE(covered, figures * 93 / 100) << "of " << figures << " intervals at the stop";
     // The widest figure, at +-4.5% a round, needs about 20 rounds for +-2%.
     EXPECT_GT(rounds / 1000.0, 12.0);
+}
+
+namespace {
+
+// A modelled run whose widest headline figures (alike of them) each have a log ratio in each round
+// that is normal with the given spread in percent, as a machine whose noise does not change gives
+// (their half widths then fall as one over the root of the rounds), the other headline figures
+// narrow; stopped by DecideStop. The
+// rounds after which it ended sure, and those RoundsToBeSure and the seconds ForecastSeconds
+// forecast after the given round, against the seconds the rounds after it took.
+struct Forecast {
+    int sureAfter = 0; // -1 where it ended otherwise
+    int roundsForecast = 0;
+    double secondsForecast = 0.0;
+    double secondsTaken = 0.0;
+};
+
+Forecast ModelledRun(double spreadPercent, int forecastAfter, const StopLimits& limits,
+                     std::mt19937& engine, int alike = 1) {
+    std::normal_distribution<double> normal(0.0, spreadPercent / 100.0);
+    Forecast forecast;
+    std::vector<double> seconds;
+    std::vector<std::vector<double>> ratios(static_cast<size_t>(alike));
+    StopDecision decision;
+    for (int round = 0; round < limits.mostRounds; ++round) {
+        seconds.push_back(DrawsEveryOtherRound(round) ? 3.4 : 2.6);
+        std::vector<Figure> figures = Headlines();
+        for (size_t a = 0; a < ratios.size(); ++a) {
+            ratios[a].push_back(std::exp(normal(engine)));
+            figures.push_back(Made("way_fps_ratio", "alike", 0, 1.0));
+            figures.back().interval = RatioInterval(ratios[a]);
+        }
+        decision = DecideStop(figures, seconds, limits, decision);
+        if (round + 1 == forecastAfter) {
+            forecast.roundsForecast = decision.roundsToBeSure;
+            forecast.secondsForecast = ForecastSeconds(limits, seconds, decision);
+        } else if (round + 1 > forecastAfter) {
+            forecast.secondsTaken += seconds.back();
+        }
+        if (decision.reason != StopReason::GoOn) {
+            forecast.sureAfter = decision.reason == StopReason::Sure ? round + 1 : -1;
+            break;
+        }
+    }
+    return forecast;
+}
+
+} // namespace
+
+TEST(RoundsToBeSure, ForecastsAfterTheFirstIntervalWithinThirtyPercentOfTheRoundsTheRuleNeeds) {
+    const StopLimits limits{10, 1000, 1e9};
+    std::mt19937 engine(20270104);
+    // Spreads a round that reach +-2% after about 10 to 65 rounds, in one wide figure or in 11
+    // alike, as a quiet run's are. Each run's first interval rests on six rounds and varies much
+    // from run to run: the typical forecast must be right.
+    const struct {
+        double spread;
+        int alike;
+        int runs;
+    } cases[] = {{3.0, 1, 150}, {5.0, 1, 150}, {8.0, 1, 150}, {3.0, 11, 40}, {5.0, 11, 40}};
+    for (const auto& c : cases) {
+        std::vector<double> rounds;
+        std::vector<double> seconds;
+        for (int run = 0; run < c.runs; ++run) {
+            const Forecast f = ModelledRun(c.spread, 6, limits, engine, c.alike);
+            ASSERT_GT(f.sureAfter, 0) << "+-" << c.spread << "% a round never ended sure";
+            rounds.push_back(static_cast<double>(f.roundsForecast) / f.sureAfter);
+            seconds.push_back(f.secondsForecast / f.secondsTaken);
+        }
+        printf("%.0f%% a round, %d alike: median forecast over needed, rounds %.3f, seconds %.3f\n",
+               c.spread, c.alike, MedianOf(rounds), MedianOf(seconds));
+        EXPECT_NEAR(MedianOf(rounds), 1.0, 0.3)
+            << c.spread << "% a round in " << c.alike
+            << " figures: the forecast rounds after the first interval over the rounds the rule "
+               "needed";
+        EXPECT_NEAR(MedianOf(seconds), 1.0, 0.3)
+            << c.spread << "% a round in " << c.alike
+            << " figures: the forecast seconds after the first interval over those the rounds "
+               "took";
+    }
+    // Before an interval nothing to go by, and the forecast says so.
+    EXPECT_EQ(RoundsToBeSure(Headlines(9.0, false), 5, 10), 0);
+    EXPECT_DOUBLE_EQ(ModelledRun(8.0, 5, limits, engine).secondsForecast, -1.0)
+        << "a forecast after 5 rounds, before any interval";
+    // Capped by the budget: after 6 rounds (18.8 s) a budget of 40 s has 21.2 s left, though
+    // 8% a round needs about 65 rounds.
+    const Forecast busy = ModelledRun(8.0, 6, {10, 1000, 40.0}, engine);
+    EXPECT_GT(busy.secondsForecast, 15.0) << "the forecast capped by the budget";
+    EXPECT_LE(busy.secondsForecast, 40.0 - 18.8 + 1e-9) << "the forecast within the budget";
 }

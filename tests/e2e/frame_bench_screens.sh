@@ -33,7 +33,7 @@ sys.exit(0 if rects and all(r[0] >= 0 and r[1] >= 0 and r[2] <= width and r[3] <
 PY
         fail "$size: the window was never seen inside the screen"
     expect_lines "$titles" 'frame_bench: round 1
-frame_bench: round 2; [0-9]+ of [0-9]+ wider than \+-2%, at most 0:[0-9]{2} left' "$size: the rounds in the window's title"
+frame_bench: round 2; too few rounds for intervals, at most 0:[0-9]{2} left' "$size: the rounds in the window's title"
 
     [ "$size" = 1366x768 ] || continue
     # The console is too tall to fit whole below the window here, and too wide beside it.

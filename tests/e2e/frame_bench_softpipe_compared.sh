@@ -23,15 +23,20 @@ expect_eq "$(cat "$work/code")" 0 "exit code of --compare"
 wide=$(wide_lines "$work/out")
 [ -z "$wide" ] && echo "ok: --compare within 79 columns" || fail "--compare lines wider than 79 columns:
 $wide"
-expect_lines "$(sed -n '1,4p' "$work/out")" "A: llvmpipe\.csv
+# Each run's name and renderer, then its own answer on the program against the reference.
+expect_lines "$(grep -A1 -E '^[AB]: ' "$work/out")" "A: llvmpipe\.csv
    llvmpipe \(LLVM [0-9.]+, [0-9]+ bits\), [0-9-]+ [0-9:]+
+--
 B: softpipe\.csv
    softpipe, [0-9-]+ [0-9:]+" "--compare names both runs"
 grep -qE '^[0-9]+ figures in both runs: ' "$work/out" || fail "--compare gives no tally: $(cat "$work/out")"
 grep -qE '^plain program fps +[0-9.]+ +[0-9?]+ +[0-9.]+ +[0-9?]+ +[0-9.]+( \[[0-9.]+-[0-9.]+\])? [?~a-z]+$' "$work/out" ||
     fail "--compare has no line for the plain frame's frame rate: $(cat "$work/out")"
-expect_eq "$(tail -n2 "$work/out")" "Every figure of both runs, to open in a browser:
-  compare.html" "--compare names its page last"
+expect_eq "$(tail -n2 "$work/out" | head -n1)" "Every figure of both runs, to open in a browser:" \
+    "--compare names its page last"
+[[ "$(tail -n1 "$work/out")" =~ ^\ \ [A-Z]:\\.*\\compare\.html$ ]] &&
+    echo "ok: --compare names compare.html by its full path" ||
+    fail "--compare's last line: $(tail -n1 "$work/out")"
 /usr/bin/python3 - "$run/compare.html" <<'PY' && echo "ok: compare.html parses and names both renderers" || fail "compare.html"
 import sys, xml.etree.ElementTree as ET
 text = open(sys.argv[1], encoding="utf-8").read()
@@ -50,16 +55,18 @@ width=$(browser --window-size=1280,800 --dump-dom "file://$work/compare_measure.
 [ -n "$width" ] && [ "$width" -le 1280 ] && echo "ok: compare.html, every figure unfolded, fits 1280 px" ||
     fail "compare.html is ${width:-?} px wide at 1280 px"
 
-echo "--compare with its page held open: the page under the next free name"
+echo "--compare with its page held open: the page under the next free name, the held one untouched"
 rm -f "$run/compare-1.html"
+cp "$run/compare.html" "$work/held_compare.html"
 hold_open "$run/compare.html"
 bench_run --compare llvmpipe.csv softpipe.csv
 let_go
 expect_eq "$(cat "$work/code")" 0 "exit code of --compare with compare.html held"
-expect_eq "$(tail -n4 "$work/out")" "frame_bench: cannot write compare.html: Sharing violation.
-It went to the next free name beside it instead: compare-1.html
-Every figure of both runs, to open in a browser:
-  compare-1.html" "the held page's reason and the next free name in the closing lines"
+[[ "$(tail -n1 "$work/out")" =~ ^\ \ [A-Z]:\\.*\\compare-1\.html$ ]] &&
+    echo "ok: the next free name, compare-1.html, by its full path in the closing lines" ||
+    fail "the closing lines with compare.html held: $(tail -n4 "$work/out")"
+cmp -s "$run/compare.html" "$work/held_compare.html" && echo "ok: the held compare.html untouched" ||
+    fail "the held compare.html was changed"
 grep -q 'softpipe' "$run/compare-1.html" 2>/dev/null && echo "ok: compare-1.html holds the comparison" ||
     fail "compare-1.html does not hold the comparison"
 

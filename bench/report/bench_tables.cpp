@@ -254,9 +254,12 @@ void PrintKinds(const std::vector<Figure>& f) {
     Say("%s", helpPanelWords);
     const Figure* rows = FindFigure(f, "rows_ms", "reference", 0);
     if (rows != nullptr) {
-        Say("The three statistics rows cost the reference %s ms a frame (its plain frame "
-            "against the same without them).",
-            WithInterval(rows->interval, 3).c_str());
+        char median[32];
+        snprintf(median, sizeof median, "%.3f", rows->interval.median);
+        const std::string cost = rows->interval.sure ? WithInterval(rows->interval, 3) : median;
+        Say("The three statistics rows cost the reference %s ms a frame (its plain frame against "
+            "the same without them%s).",
+            cost.c_str(), rows->interval.sure ? "" : "; too few rounds for an interval");
     }
 }
 

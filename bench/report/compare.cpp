@@ -334,6 +334,15 @@ const char* const loadCaveatText =
     "this way reads the picture back into the processor's memory, whose load moved between the "
     "runs, so its ratio moves with that load and its change may be the load's.";
 
+bool HasHelpPanel(const Comparison& c) {
+    for (const ComparedFigure* f : HeadlineFigures(c)) {
+        if (f->measure == "kind_ratio" && f->variant.compare(0, 5, "help-") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool IsRatio(const std::string& measure) {
     return EndsWith(measure, "_ratio") || measure == "kind_of_plain";
 }
@@ -735,6 +744,9 @@ std::string ComparisonText(const Comparison& c) {
     text += table(true);
     if (caveats > 0) {
         text += Wrapped("* " + std::string(loadCaveatText));
+    }
+    if (HasHelpPanel(c)) {
+        text += Wrapped(helpPanelWords);
     }
     text += Wrapped("Every kind's frame rate over the edges, which the machine's load moves too, "
                     "its verdict controlled for false discoveries:");

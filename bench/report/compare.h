@@ -66,6 +66,8 @@ bool IsHeadline(const ComparedFigure& figure);
 // The headline figures of the comparison in the order it lists them: the kinds, the ways, the
 // reference again, the copy.
 std::vector<const ComparedFigure*> HeadlineFigures(const Comparison& comparison);
+// Whether the headline figures hold a help panel's kind, whose ratio reads high by design.
+bool HasHelpPanel(const Comparison& comparison);
 // Whether the figure is a ratio formed within each run (a rise is neither faster nor slower).
 bool IsRatio(const std::string& measure);
 // Whether a rise of the figure is a slow-down: a time, or a ratio of copy times.

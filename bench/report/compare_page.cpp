@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "bench/report/compare.h"
+#include "bench/report/answers.h"
 #include "bench/report/svg_plot.h"
 
 namespace {
@@ -308,7 +309,11 @@ std::string ComparisonPage(const Comparison& c) {
     for (const ComparedFigure* f : headline) {
         html += FigureRow(c, *f, false);
     }
-    html += "</table>\n<h2>All the figures</h2>\n";
+    html += "</table>\n";
+    if (HasHelpPanel(c)) {
+        html += "<p id=\"help-panel\">" + EscapeMarkup(helpPanelWords) + "</p>\n";
+    }
+    html += "<h2>All the figures</h2>\n";
     for (const std::string& sentence : TallySentences(c)) {
         html += "<p class=\"tally\">" + EscapeMarkup(sentence) + "</p>\n";
     }

@@ -100,6 +100,8 @@ expect_eq "$(grep -o "too few rounds to judge; a default run gives intervals" "$
 expect_text "quick: the sentence" "$work/quick.text" \
     "This run had 1 round: too few rounds to judge; a default run gives intervals."
 expect_no_text "quick: no tie claimed" "$work/quick.text" "tied"
+expect_text "quick: the rows' cost without an interval, said once in words" "$work/quick.text" \
+    "ms a frame (its plain frame against the same without them; too few rounds for an interval)."
 expect_no_text "quick: no \"the same\" claimed" "$work/quick.text" "the same within this run's noise"
 expect_no_text "quick: no advice on --seconds" "$work/quick.text" "Close other programs"
 expect_text "quick: the page says it is a --quick run" "$work/quick/run.html" \

@@ -98,6 +98,12 @@ expect_eq "$(cat "$work/code")" 0 "exit code of the second --compare"
     echo "ok: compare.html kept, compare-1.html written" ||
     fail "the second compare replaced compare.html or wrote no compare-1.html: $(ls "$run")"
 
+# The help panels' ratios read high by design, and both the console and the page say why.
+help_words="With the help panel the program is faster by design: the reference draws the panel a character at a time as written"
+[[ "$(flat)" == *"$help_words"* ]] && echo "ok: --compare says why the help panels' ratios read high" ||
+    fail "--compare does not say why the help panels' ratios read high"
+grep -qF "$help_words" "$run/compare.html" && echo "ok: compare.html says why the help panels' ratios read high" ||
+    fail "compare.html does not say why the help panels' ratios read high"
 echo "compare.html in chromium: the headline chart, and no sideways scroll at 1280 px"
 sed 's|</body>|<pre id="seen"></pre><script>for (const d of document.querySelectorAll("details")) d.open = true; const c = document.getElementById("headline-chart"); const r = c ? c.getBoundingClientRect() : null; document.getElementById("seen").textContent = [document.documentElement.scrollWidth, r ? Math.round(r.width) : 0, r ? Math.round(r.height) : 0, c ? c.querySelectorAll("g.change").length : 0].join(" ");</script></body>|' \
     "$run/compare.html" >"$work/compare_measure.html"

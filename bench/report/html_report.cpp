@@ -206,8 +206,11 @@ std::string Tables(const Report& report) {
         const std::vector<std::string> edges = Distinct(
             rows, [](const BenchRow& r) { return std::to_string(r.edge); }, ofMeasure);
         html +=
-            Table(WordsFor(measure) + ", by texture edge (median over the rounds, \xC2\xB1 half "
-                                      "its 95% interval)",
+            Table(WordsFor(measure) + ", by texture edge (" +
+                      (IsPairedRatio(measure) ? "the Hodges-Lehmann estimate over the rounds, "
+                                                "the typical ratio"
+                                              : "median over the rounds") +
+                      ", \xC2\xB1 half its 95% interval)",
                   "variant, by texture edge",
                   Distinct(
                       rows, [](const BenchRow& r) { return r.variant; }, ofMeasure),

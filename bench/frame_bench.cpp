@@ -692,10 +692,15 @@ int Run(int argc, char** argv) {
     }
     PrintTables(bench.results);
     int saved = SaveResults(bench.results, bench.options.csv, machine);
-    if (!bench.options.testFramesFile.empty() &&
-        !WriteRoundInputFile(bench.options.testFramesFile, InputOf(bench.results))) {
-        fprintf(stderr, "frame_bench: cannot write %s\n", bench.options.testFramesFile.c_str());
-        saved = std::max(saved, 1);
+    if (!bench.options.testFramesFile.empty()) {
+        // Never over a file, the run's own CSV among them: a name taken sends it to the next.
+        const std::string text = RoundInputText(InputOf(bench.results));
+        const std::string written = WriteNew(bench.options.testFramesFile, false, [&](FILE* out) {
+            return fwrite(text.data(), 1, text.size(), out) == text.size();
+        });
+        if (written.empty()) {
+            saved = std::max(saved, 1);
+        }
     }
     return childrenRan ? saved : std::max(saved, 1);
 }

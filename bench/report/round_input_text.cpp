@@ -126,16 +126,6 @@ std::string RoundInputText(const RoundInput& input) {
     return text;
 }
 
-bool WriteRoundInputFile(const std::string& path, const RoundInput& input) {
-    const std::string text = RoundInputText(input);
-    FILE* out = fopen(path.c_str(), "wb");
-    if (out == nullptr) {
-        return false;
-    }
-    const bool written = fwrite(text.data(), 1, text.size(), out) == text.size();
-    return fclose(out) == 0 && written;
-}
-
 bool ReadRoundInput(const std::string& text, RoundInput* input, std::string* why) {
     RoundInput read;
     size_t next = 0;

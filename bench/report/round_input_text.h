@@ -18,9 +18,6 @@
 // The text of the input; how its figures are read (blockFigure, usedFrames) is not part of it.
 std::string RoundInputText(const RoundInput& input);
 
-// Writes RoundInputText's text to the file at path, over any file there; false where it cannot.
-bool WriteRoundInputFile(const std::string& path, const RoundInput& input);
-
 // Reads RoundInputText's text into input. False, with why naming the line and what is wrong
 // with it, where the text is not such a text or names a variant or an edge it does not have.
 bool ReadRoundInput(const std::string& text, RoundInput* input, std::string* why);

@@ -227,6 +227,15 @@ else
     fail "block_figures on the run's frames: $(cat "$work/figures.out")"
 fi
 rm -f "$run/frames.txt"
+# A frames file named as a file already there goes to the next free name, the file kept.
+echo "taken" >"$run/taken.txt"
+(cd "$run" && wine ./frame_bench.exe --rounds 1 --frames 1 --csv taken-run.csv \
+    --test-frames-file taken.txt >"$work/taken.out" 2>&1 </dev/null)
+expect_eq "$?" 0 "exit code of the run whose frames file is taken"
+expect_eq "$(cat "$run/taken.txt")" "taken" "the file under the frames file's name left as it was"
+[ -s "$run/taken-1.txt" ] && echo "ok: the frames went to taken-1.txt" ||
+    fail "no taken-1.txt beside the taken frames file: $(ls "$run")"
+rm -f "$run"/taken*
 read -ra words <<<"$compare"
 bench_run "${words[@]:1}"
 expect_eq "$(cat "$work/code")" 0 "exit code of $compare"

@@ -49,7 +49,17 @@ ctest --preset bench -j "$jobs" 2>&1 | tee build/bench/ctest.log
 # session of their own each (scripts/test_session.sh).
 session_start 1024x768 || exit 1
 ctest --preset windows -j "$jobs" 2>&1 | tee build/windows/ctest.log
-[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+windows_status=${PIPESTATUS[0]}
+# A Windows test that failed with every core busy runs once more, alone; the summary names it.
+# One that fails again fails the run.
+retried=()
+if [ "$windows_status" -ne 0 ]; then
+    mapfile -t retried < <(sed -nE 's/^\s*[0-9]+ - ([^ ]+) \(.*\)$/\1/p' build/windows/ctest.log)
+    echo "once more, one at a time: ${retried[*]}"
+    ctest --preset windows --rerun-failed -j 1 2>&1 | tee build/windows/ctest-again.log
+    windows_status=${PIPESTATUS[0]}
+fi
+[ "$windows_status" -eq 0 ] || status=1
 session_stop
 
 # Where the time went, and one closing line over the three runs.
@@ -66,8 +76,15 @@ failed=0
 for log in build/host/ctest.log build/bench/ctest.log build/windows/ctest.log; do
     total=$(count 'out of [0-9]+' "$log")
     bad=$(count '[0-9]+ tests failed' "$log")
+    # The Windows tests that failed count as run again.
+    [ "$log" = build/windows/ctest.log ] && [ ${#retried[@]} -gt 0 ] &&
+        bad=$(count '[0-9]+ tests failed' build/windows/ctest-again.log)
     passed=$((passed + ${total:-0} - ${bad:-0}))
     failed=$((failed + ${bad:-0}))
 done
 echo "all: $passed passed, $failed failed"
+if [ ${#retried[@]} -gt 0 ]; then
+    echo "run again alone after failing beside the others: ${retried[*]}" \
+        "(see build/windows/ctest.log and ctest-again.log)"
+fi
 exit $status

@@ -19,9 +19,10 @@ program_pid=""
 trap 'stop_program; rm -rf "$work"' EXIT
 xset r off
 
-readonly show_limit=10 # a window or box to show after the step that brings it
-readonly gone_limit=5  # a box to go after its answer
-readonly exit_limit=10 # the program to end after its last step
+# A start under Wine took over 10 s once in CI, with every core busy with other tests.
+readonly show_limit=30 # a window or box to show after the step that brings it
+readonly gone_limit=15 # a box to go after its answer
+readonly exit_limit=30 # the program to end after its last step
 
 # Failures are kept in a file, so that a check inside $(...) counts too.
 : >"$work/failures"
@@ -118,6 +119,17 @@ wait_exit() {
     echo "timeout"
     stop_program
     return 1
+}
+
+# Says where the program is, for a failure's message: ended with its code, or still running,
+# with the last lines of what Wine printed for it.
+program_state() {
+    if [ -s "$work/exit" ]; then
+        printf 'the program had ended with code %s' "$(tr -d '\r' <"$work/exit")"
+    else
+        printf 'the program was still running'
+    fi
+    [ -s "$work/program.log" ] && printf '; its log ends: %s' "$(tail -n 3 "$work/program.log" | tr '\n' ' ')"
 }
 
 stop_program() {

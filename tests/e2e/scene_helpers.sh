@@ -11,8 +11,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/wait_log.sh"
 
 # The limits of the waits, what passing runs need here under load with a margin (see
 # wait_log.sh); a check that waits for a picture gives its own.
-readonly show_limit=10 # a window or box to show after the step that brings it
-readonly exit_limit=10 # the program to end after Escape
+# A start under Wine took over 10 s once in CI, with every core busy with other tests.
+readonly show_limit=30 # a window or box to show after the step that brings it
+readonly exit_limit=30 # the program to end after Escape
 
 program_pid=""
 program_window=""

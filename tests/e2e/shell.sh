@@ -61,7 +61,7 @@ utf16_settings_file() {
         } >"$work/run/data/init.txt"
         start_program
         line=$(wait_shown Vellicor) || {
-            fail "UTF-16 $order: no window; the windows are: $(probe list)"
+            fail "UTF-16 $order: no window ($(program_state)); the windows are: $(probe list)"
             stop_program
             continue
         }

@@ -286,10 +286,18 @@ void PrintStartAndHeap(const Results& r) {
         "faster: from starting the process, and after F1 rebuilds the window. A ratio below 1 "
         "means the program is faster. Medians of a few runs each, too few for an interval.");
     fprintf(out, "%-28s %9s %9s %7s\n", "ms", "program", "reference", "ratio");
-    fprintf(out, "%-28s %9.1f %9.1f %7.3f\n", "process start to first swap", startProgram,
-            startReference, startProgram / startReference);
-    fprintf(out, "%-28s %9.1f %9.1f %7.3f\n", "F1 rebuild to first swap", rebuildProgram,
-            rebuildReference, rebuildProgram / rebuildReference);
+    // A time of 0 (none measured, or below the clock) has no ratio.
+    const auto ratio = [](double program, double reference) {
+        char text[16] = "-";
+        if (program > 0.0 && reference > 0.0) {
+            snprintf(text, sizeof text, "%.3f", program / reference);
+        }
+        return std::string(text);
+    };
+    fprintf(out, "%-28s %9.1f %9.1f %7s\n", "process start to first swap", startProgram,
+            startReference, ratio(startProgram, startReference).c_str());
+    fprintf(out, "%-28s %9.1f %9.1f %7s\n", "F1 rebuild to first swap", rebuildProgram,
+            rebuildReference, ratio(rebuildProgram, rebuildReference).c_str());
     const Allocations ofProgram = AllocationsOf(r, true);
     const Allocations ofReference = AllocationsOf(r, false);
     Say("\nHow often a frame asks the system for memory (heap allocations per frame, every "

@@ -114,16 +114,17 @@ for name in llvmpipe-1 softpipe-1 llvmpipe-2 softpipe-2; do
     echo "$name: the reference drawn again over the reference, over the edges: ${again:-not in its CSV}"
 done
 # The A/A across runs, on the ratios only, against the range a true null gives for as many ratios
-# at 8 rounds: 92.1% to 99.3% no change in 95 pairs of 100, from the simulation in
-# tests/host/compare_test.cpp (CompareFigures.NullRangeOfTheRatiosAtMakeBenchsEightRounds).
+# at 8 rounds, each run with offsets of its own as real runs have: 90.6% to 99.3% no change in 95
+# pairs of 100, from the simulation in tests/host/compare_test.cpp
+# (CompareFigures.NullRangeOfTheRatiosAtMakeBenchsEightRounds).
 echo "llvmpipe (A1) against llvmpipe (A2), the same build with a softpipe run between; $out/llvmpipe-2/compare.html:"
 sentences $out/compare_llvmpipe.txt
 ratios=$(tr -d '\r' <$out/compare_llvmpipe.txt | tr '\n' ' ' |
     sed -n 's/.*Of the \([0-9]*\) ratios within each run, each at 95% on its own: \([0-9]*\) no change.*/\1 \2/p')
 read -r ratio_count ratio_same <<<"${ratios:-0 0}"
 share=$(awk -v s="$ratio_same" -v n="$ratio_count" 'BEGIN { if (n > 0) printf "%.1f", 100 * s / n; else print "?" }')
-inside=$(awk -v p="$share" 'BEGIN { print (p != "?" && p >= 92.1 && p <= 99.3) ? "inside" : "outside" }')
-echo "A/A on the ratios: $ratio_same of $ratio_count no change ($share%), $inside the range of a true null, 92.1% to 99.3%"
+inside=$(awk -v p="$share" 'BEGIN { print (p != "?" && p >= 90.6 && p <= 99.3) ? "inside" : "outside" }')
+echo "A/A on the ratios: $ratio_same of $ratio_count no change ($share%), $inside the range of a true null, 90.6% to 99.3%"
 echo
 tr -d '\r' <$out/frame_bench.txt | sed -n "\|$closing|,\$p"
 # The default run as its user meets it: the rounds it made, its time to the end and how many

@@ -466,6 +466,14 @@ int MostRatiosChangedByChance(int judged) {
     return std::min(2 * k, std::max(judged, 0));
 }
 
+double BetweenRunSd(const std::string& measure, const std::string& variant) {
+    if (!IsRatio(measure)) {
+        return betweenRunSdOfRates;
+    }
+    const bool help = variant.find("help-") != std::string::npos;
+    return help || measure == "copy_ratio" ? betweenRunSdOfHelpAndCopy : betweenRunSdOfRatios;
+}
+
 std::vector<ComparedFigure> CompareFigures(const std::vector<Figure>& before,
                                            const std::vector<Figure>& after) {
     std::vector<ComparedFigure> figures;
@@ -480,12 +488,16 @@ std::vector<ComparedFigure> CompareFigures(const std::vector<Figure>& before,
         f.edge = a.edge;
         f.before = a.interval;
         f.after = b->interval;
-        f.change = ChangeBetweenRuns(a.rounds, b->rounds);
+        const double sd = BetweenRunSd(f.measure, f.variant);
+        const Interval withinRuns = ChangeBetweenRuns(a.rounds, b->rounds);
+        f.change = WithBetweenRunSpread(withinRuns, sd);
         f.belowClock =
             EndsWith(f.measure, "_ms") && BelowClock(f.before, f.after, clockResolutionMs);
         // Left out of the families too: a tick of the clock is no discovery, true or false.
         f.verdict = f.belowClock ? Verdict::TooFew : Judge(f.change);
-        f.p = f.verdict == Verdict::TooFew ? 1.0 : ChangePValue(a.rounds, b->rounds);
+        f.p = f.verdict == Verdict::TooFew
+                  ? 1.0
+                  : WithBetweenRunSpread(ChangePValue(a.rounds, b->rounds), withinRuns, sd);
         const auto atZero = [](double value) { return value <= 0.0; };
         f.roundsAtZero = std::any_of(a.rounds.begin(), a.rounds.end(), atZero) ||
                          std::any_of(b->rounds.begin(), b->rounds.end(), atZero);
@@ -598,11 +610,24 @@ std::vector<std::string> OpeningSentences(const Comparison& c) {
     if (!machine.empty()) {
         sentences.push_back(machine);
     }
+    // The smallest change that can read changed however steady both runs' rounds are.
+    const auto least = [](double sd) {
+        return Fixed(100.0 * (std::exp(1.959964 * std::sqrt(2.0) * sd) - 1.0), 1) + "%";
+    };
+    const auto percent = [](double sd) { return Fixed(100.0 * sd, 1) + "%"; };
     sentences.push_back(
         "The change is B over A: the typical ratio of a round of B to a round of A, over all "
         "pairs of rounds (their median), with its 95% interval. It can differ from B's median "
         "over A's, since it weighs every round of one run against every round of the other, "
-        "not only the middle ones.");
+        "not only the middle ones. The interval also allows for two runs of one build "
+        "differing by more than their rounds show, as measured between quiet runs of one "
+        "build on the developers' machine: " +
+        percent(betweenRunSdOfRatios) + " for the ratios within each run, " +
+        percent(betweenRunSdOfHelpAndCopy) + " for the help panels' and the copy time's, " +
+        percent(betweenRunSdOfRates) +
+        " for the frame rates and times (one standard deviation). So a change under about " +
+        least(betweenRunSdOfRatios) + ", " + least(betweenRunSdOfHelpAndCopy) + " or " +
+        least(betweenRunSdOfRates) + " reads ~ however steady the rounds of both runs are.");
     return sentences;
 }
 
@@ -660,8 +685,9 @@ std::vector<std::string> TallySentences(const Comparison& c) {
         "Controlled for false discoveries in two families, the " + std::to_string(ratiosJudged) +
         " judged ratios within each run (Benjamini-Hochberg at 5%) and the " +
         std::to_string(absoluteJudged) +
-        " judged frame rates and times (Benjamini-Yekutieli at 5%, which allows for the load "
-        "moving them together): " +
+        " judged frame rates and times (Benjamini-Yekutieli at 5%, a higher bar that holds "
+        "however the load ties them together), that is with each figure's bar raised by how "
+        "many are judged beside it and how many of them read changed: " +
         counts(controlled) +
         ". Each family keeps its false calls to 5% of its calls or fewer on average; with no "
         "real change at all, each calls none in about 19 comparisons of 20, and the two "

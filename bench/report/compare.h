@@ -73,7 +73,21 @@ bool IsRatio(const std::string& measure);
 // Whether a rise of the figure is a slow-down: a time, or a ratio of copy times.
 bool RiseIsSlower(const std::string& measure);
 
-// The figures both runs measured in rounds, each with its change, verdict and p-value, and the
+// How far two runs of one build on one machine differ beyond what their rounds show, as a
+// standard deviation of a figure's logarithm (see WithBetweenRunSpread). Measured over 8 default
+// runs of one build on the quiet development machine (llvmpipe, 15 cores): each figure's
+// variance across the runs less its runs' own (from their intervals), pooled over the figures of
+// a group. The ratios within each run: 0.47-0.58% over the 13 headline ones and 0.58-0.70% over
+// the 120 at each edge; the help panels' and the copy time's ratios apart, 1.1-1.6%; the frame
+// rates and times 1.4-1.8%. Each group takes its largest.
+constexpr double betweenRunSdOfRatios = 0.007;
+constexpr double betweenRunSdOfHelpAndCopy = 0.016;
+constexpr double betweenRunSdOfRates = 0.018;
+// The one of the three for the figure.
+double BetweenRunSd(const std::string& measure, const std::string& variant);
+
+// The figures both runs measured in rounds, each with its change, verdict and p-value, the
+// change's interval and p-value widened by the runs' own offsets (BetweenRunSd), and the
 // verdicts controlled for false discoveries in their families.
 std::vector<ComparedFigure> CompareFigures(const std::vector<Figure>& a,
                                            const std::vector<Figure>& b);

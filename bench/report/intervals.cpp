@@ -265,6 +265,42 @@ double ChangePValue(const std::vector<double>& aRounds, const std::vector<double
     return std::min(1.0, std::erfc(z / std::sqrt(2.0)));
 }
 
+Interval WithBetweenRunSpread(const Interval& change, double sd) {
+    if (!change.sure || sd <= 0.0 || change.low <= 0.0 || change.median <= 0.0) {
+        return change;
+    }
+    const double centre = std::log(change.median);
+    const double offsets = normalQuantile * std::sqrt(2.0) * sd;
+    const auto wider = [&](double end) {
+        const double half = std::log(end) - centre;
+        return std::exp(centre + std::copysign(std::hypot(half, offsets), half));
+    };
+    Interval widened = change;
+    widened.low = wider(change.low);
+    widened.high = wider(change.high);
+    return widened;
+}
+
+double WithBetweenRunSpread(double p, const Interval& change, double sd) {
+    if (!change.sure || sd <= 0.0 || change.median <= 0.0 || p >= 1.0) {
+        return p;
+    }
+    const double shift = std::fabs(std::log(change.median));
+    // The z of p, by bisection on the normal tail.
+    double low = 0.0, high = 40.0;
+    for (int i = 0; i < 100; ++i) {
+        const double z = (low + high) / 2.0;
+        (std::erfc(z / std::sqrt(2.0)) > p ? low : high) = z;
+    }
+    const double z = (low + high) / 2.0;
+    if (z <= 0.0 || shift <= 0.0) {
+        return p;
+    }
+    const double within = shift / z;
+    const double total = std::sqrt(within * within + 2.0 * sd * sd);
+    return std::min(1.0, std::erfc(shift / total / std::sqrt(2.0)));
+}
+
 Verdict Judge(const Interval& ratio) {
     if (!ratio.sure) {
         return Verdict::TooFew;

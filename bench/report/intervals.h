@@ -69,6 +69,16 @@ Interval ChangeBetweenRuns(const std::vector<double>& a, const std::vector<doubl
 // on either side.
 double ChangePValue(const std::vector<double>& a, const std::vector<double>& b);
 
+// Two runs of one build on one machine differ by more than their rounds' spread shows, as if
+// each run drew an offset of its own. With sd that
+// offset's standard deviation on the log scale, the change's interval widened for it: each side's
+// half width in logs and z sqrt(2) sd, one offset for each run, added in quadrature (z 1.96 for a
+// 95% interval). Unchanged where the interval is not sure or sd is 0.
+Interval WithBetweenRunSpread(const Interval& change, double sd);
+// ChangePValue's p for a change whose interval WithBetweenRunSpread widened by sd: the test's z
+// taken back to the standard error it implies on the log scale, the runs' offsets added to it.
+double WithBetweenRunSpread(double p, const Interval& change, double sd);
+
 enum class Verdict {
     Higher, // the whole interval above 1
     Lower,  // the whole interval below 1

@@ -57,9 +57,12 @@ grep -qE '^program prog/ref copy +' <<<"$headline" && echo "ok: the headline giv
     fail "no headline row for the copy ratio: $headline"
 [[ "$(flat)" == *"The change is B over A: the typical ratio of a round of B to a round of A, over all pairs of rounds"* ]] &&
     echo "ok: the console says what the change is" || fail "no sentence on the change: $(cat "$work/out")"
+[[ "$(flat)" == *"The interval also allows for two runs of one build differing by more than their rounds show"*"0.7% for the ratios within each run, 1.6% for the help panels' and the copy time's, 1.8% for the frame rates and times (one standard deviation). So a change under about 2.0%, 4.5% or 5.1% reads ~ however steady the rounds of both runs are."* ]] &&
+    echo "ok: the console says how far two runs of one build differ" ||
+    fail "no sentence on how far runs of one build differ: $(cat "$work/out")"
 [[ "$(flat)" =~ [0-9]+' figures in both runs: each at 95% on its own, '[0-9]+' faster in B, '.*'With no real change, from 0 to '[0-9]+' of the '[0-9]+' judged ratios within each run would read changed by chance, in 19 comparisons of 20 or more; the '[0-9]+' judged frame rates and times move together with the machine'"'"'s load, so by chance anywhere from none to most of them can read changed at once.' ]] &&
     echo "ok: the tally with what chance alone gives the ratios and the frame rates" || fail "no tally: $(cat "$work/out")"
-[[ "$(flat)" =~ 'Controlled for false discoveries in two families, the '[0-9]+' judged ratios within each run (Benjamini-Hochberg at 5%) and the '[0-9]+' judged frame rates and times (Benjamini-Yekutieli at 5%' ]] &&
+[[ "$(flat)" =~ 'Controlled for false discoveries in two families, the '[0-9]+' judged ratios within each run (Benjamini-Hochberg at 5%) and the '[0-9]+' judged frame rates and times (Benjamini-Yekutieli at 5%, a higher bar that holds however the load ties them together), that is with each figure'"'"'s bar raised by how many are judged beside it' ]] &&
     echo "ok: the tally controlled for false discoveries" || fail "no controlled tally: $(cat "$work/out")"
 # Rounds at 0 or below said once, counting the figures where either run has them; none said
 # where neither has.

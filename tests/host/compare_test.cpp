@@ -70,6 +70,10 @@ struct MadeUpRun {
     double rates = 1.0;
     std::string fasterWay = "";
     double wayRate = 1.0;
+    // Whether the run draws offsets of its own that its rounds do not show, as real runs of one
+    // build do: each variant 0.4% (log sd), each of its edges 0.3% more, so that a ratio's
+    // offset is 0.58% over the edges and 0.71% at an edge, as measured between quiet runs.
+    bool offsets = false;
 };
 
 const char* const kindNames[] = {"plain",   "help-english", "help-slovak",
@@ -114,6 +118,16 @@ std::vector<Figure> MadeUp(const MadeUpRun& run) {
         v.frameMs.assign(10, {});
         v.copyMs.assign(10, {});
     }
+    // From an engine of their own, so that a run without them draws what it always drew.
+    std::mt19937 offsetRandom(run.seed + 7919);
+    std::normal_distribution<double> offsetNormal(0.0, 1.0);
+    std::vector<std::vector<double>> offset(input.variants.size(), std::vector<double>(10, 0.0));
+    for (std::vector<double>& edges : offset) {
+        const double ofVariant = 0.004 * offsetNormal(offsetRandom);
+        for (double& ofEdge : edges) {
+            ofEdge = run.offsets ? ofVariant + 0.003 * offsetNormal(offsetRandom) : 0.0;
+        }
+    }
     for (int r = 0; r < run.rounds; ++r) {
         const double load = 0.04 * normal(random);
         for (int e = 0; e < 10; ++e) {
@@ -124,7 +138,9 @@ std::vector<Figure> MadeUp(const MadeUpRun& run) {
                 double rate = run.rates;
                 rate *= input.variants[v].name == run.fasterWay ? run.wayRate : 1.0;
                 const double ms = baseMs[v] * (1.0 + 0.02 * e) *
-                                  std::exp(load + moment + 0.015 * normal(random)) / rate;
+                                  std::exp(load + moment + offset[v][static_cast<size_t>(e)] +
+                                           0.015 * normal(random)) /
+                                  rate;
                 input.variants[v].frameMs[static_cast<size_t>(e)].push_back(ms);
                 input.variants[v].copyMs[static_cast<size_t>(e)].push_back(
                     0.8 * ms / 4.0 * std::exp(0.015 * normal(random)));
@@ -811,11 +827,14 @@ TEST(ChangePValue, IsSmallForAShiftAndLargeForNone) {
 
 TEST(CompareFigures, NullRangeOfTheRatiosAtMakeBenchsEightRounds) {
     // make bench compares two llvmpipe runs of 8 rounds on their ratios only; with no real
-    // change, the share of ratios reading no change lands in this range in 95 of 100 pairs.
+    // change, each run with offsets of its own, the share of ratios reading no change lands in
+    // this range in 95 of 100 pairs.
     std::vector<double> shares;
     size_t ratios = 0;
     for (unsigned pair = 0; pair < 200; ++pair) {
-        const Comparison c = Compared(MadeUp({1000 + 2 * pair, 8}), MadeUp({1001 + 2 * pair, 8}));
+        MadeUpRun a{1000 + 2 * pair, 8}, b{1001 + 2 * pair, 8};
+        a.offsets = b.offsets = true;
+        const Comparison c = Compared(MadeUp(a), MadeUp(b));
         int same = 0, judged = 0;
         for (const ComparedFigure& f : c.figures) {
             if (IsRatio(f.measure) && f.verdict != Verdict::TooFew) {
@@ -831,8 +850,8 @@ TEST(CompareFigures, NullRangeOfTheRatiosAtMakeBenchsEightRounds) {
     const double high = shares[194]; // 97.5%
     printf("null range of the %zu ratios at 8 rounds: %.1f%% to %.1f%% no change\n", ratios, low,
            high);
-    // scripts/bench.sh and README.md state this range: 128 to 138 of 139.
-    EXPECT_NEAR(low, 92.1, 0.05);
+    // scripts/bench.sh and README.md state this range: 126 to 138 of 139.
+    EXPECT_NEAR(low, 90.6, 0.05);
     EXPECT_NEAR(high, 99.3, 0.05);
 }
 

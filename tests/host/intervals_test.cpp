@@ -420,3 +420,61 @@ TEST(ChangeBetweenRuns, LeavesOutRoundsOfZeroBeforePairingThem) {
         EXPECT_EQ(ChangePValue(row.a, row.b), 1.0) << row.what;
     }
 }
+
+TEST(WithBetweenRunSpread, WidensByBothRunsOffsetsInQuadratureAndLeavesTheRestAlone) {
+    Interval change;
+    change.median = 1.02;
+    change.low = 1.01;
+    change.high = 1.03;
+    change.sure = true;
+    // ln(1.01 / 1.02) and ln(1.03 / 1.02) each with 1.96 sqrt(2) 1% in quadrature.
+    const Interval widened = WithBetweenRunSpread(change, 0.01);
+    EXPECT_NEAR(widened.low, 0.990432, 1e-6);
+    EXPECT_NEAR(widened.high, 1.050417, 1e-6);
+    EXPECT_EQ(widened.median, 1.02);
+    EXPECT_STREQ(VerdictName(Judge(change)), "higher");
+    EXPECT_STREQ(VerdictName(Judge(widened)), "same");
+    EXPECT_EQ(WithBetweenRunSpread(change, 0.0).low, 1.01);
+    Interval unsure = change;
+    unsure.sure = false;
+    EXPECT_EQ(WithBetweenRunSpread(unsure, 0.01).low, 1.01);
+    EXPECT_EQ(WithBetweenRunSpread(0.01, change, 0.0), 0.01);
+    EXPECT_EQ(WithBetweenRunSpread(1.0, change, 0.01), 1.0);
+    EXPECT_GT(WithBetweenRunSpread(0.01, change, 0.01), 0.05);
+}
+
+TEST(WithBetweenRunSpread, HoldsTwoRunsOfOneBuildThatEachDrawAnOffsetTheirRoundsDoNotShow) {
+    // Pairs of runs of one build: 20 rounds each of 1% log-normal noise about an offset of the
+    // run's own, 1% on the log scale. Their rounds' interval misses the offsets in most pairs.
+    std::mt19937 engine(2027);
+    const auto normal = [&] {
+        return std::sqrt(-2.0 * std::log(Uniform(engine))) *
+               std::cos(6.283185307 * Uniform(engine));
+    };
+    const auto run = [&] {
+        const double offset = 0.01 * normal();
+        std::vector<double> rounds;
+        for (int i = 0; i < 20; ++i) {
+            rounds.push_back(std::exp(offset + 0.01 * normal()));
+        }
+        return rounds;
+    };
+    const int pairs = 2000;
+    int calledWithin = 0, called = 0, smallP = 0, agree = 0;
+    for (int i = 0; i < pairs; ++i) {
+        const std::vector<double> a = run(), b = run();
+        const Interval within = ChangeBetweenRuns(a, b);
+        const Interval widened = WithBetweenRunSpread(within, 0.01);
+        const double p = WithBetweenRunSpread(ChangePValue(a, b), within, 0.01);
+        calledWithin += Judge(within) != Verdict::Same;
+        called += Judge(widened) != Verdict::Same;
+        smallP += p <= 0.05;
+        agree += (p <= 0.05) == (Judge(widened) != Verdict::Same);
+    }
+    EXPECT_GT(calledWithin, pairs / 5) << "the rounds alone call too few pairs changed to show it";
+    EXPECT_GE(called, pairs * 3 / 100) << "widened interval calls a change in too few pairs";
+    EXPECT_LE(called, pairs * 7 / 100) << "widened interval calls a change in too many pairs";
+    EXPECT_GE(smallP, pairs * 3 / 100) << "widened p-value is 5% or under in too few pairs";
+    EXPECT_LE(smallP, pairs * 7 / 100) << "widened p-value is 5% or under in too many pairs";
+    EXPECT_GE(agree, pairs * 98 / 100) << "the p-value and the interval disagree too often";
+}

@@ -2,6 +2,7 @@
 // from the spread so far and the stop rule, and the most they may take.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "bench/report/stop_rule.h"
@@ -24,3 +25,9 @@ double ForecastSeconds(const StopLimits& limits, const std::vector<double>& roun
 // The fewest seconds of budget that give rounds rounds at the pace of roundSeconds, in whole tens
 // upward: the budget lets a round start only when it would end within it.
 int BudgetForRounds(const std::vector<double>& roundSeconds, int rounds);
+
+// Where the rule would end sure only after the rounds the limits allow (decision.roundsToBeSure
+// beyond decision.roundsAllowed): which limit ends the rounds first and what the widest headline
+// figure will reach by then at the pace and spread so far, with the rounds +-2% needs; empty
+// otherwise, and while there is no forecast.
+std::string LimitsFirstText(const StopLimits& limits, const StopDecision& decision);

@@ -176,6 +176,11 @@ void RunProgress::RoundDone(const std::vector<double>& roundSeconds, const StopD
                Clock(limits.seconds).c_str());
         break;
     }
+    const std::string limitsFirst = LimitsFirstText(limits, decision);
+    if (!limitsFirstSaid && !limitsFirst.empty()) {
+        PrintWrapped(stdout, limitsFirst);
+        limitsFirstSaid = true;
+    }
     if (done == 1) {
         const std::string pace = FirstPaceText(limits, roundSeconds, shortBudget);
         if (!pace.empty()) {

@@ -29,7 +29,8 @@ class RunProgress {
     // Reports that the timed rounds that took roundSeconds were measured, how many headline
     // figures are still wider than +-2%, about how long the rounds have left (ForecastSeconds,
     // and the most, RoundsLeftSeconds), and why the rounds end if they do; after the first, the
-    // budgets that give an interval and a sure end at its pace, where the budget is short.
+    // budgets that give an interval and a sure end at its pace, where the budget is short; once,
+    // where the limits will end the rounds before +-2%, what they will reach (LimitsFirstText).
     void RoundDone(const std::vector<double>& roundSeconds, const StopDecision& decision);
     // Says that the given numbers of rebuild and start-up runs follow.
     void ChildrenStart(int rebuildRuns, int startUpRuns) const;
@@ -40,7 +41,8 @@ class RunProgress {
     StopLimits limits;
     HWND window = nullptr;
     double startSeconds = 0.0;
-    bool shortBudget = false; // the opening lines said the budget may be short
+    bool shortBudget = false;     // the opening lines said the budget may be short
+    bool limitsFirstSaid = false; // a round's line said the limits end the rounds before +-2%
 };
 
 // The line of a round on how long the rounds have left: "about 1:10 left (at most 3:40)", or

@@ -53,6 +53,23 @@ double SecondsOfRounds(const std::vector<double>& roundSeconds, int from, int ro
     return seconds;
 }
 
+int RoundsWithinLimits(const StopLimits& limits, const std::vector<double>& roundSeconds) {
+    double elapsed = 0.0;
+    for (const double seconds : roundSeconds) {
+        elapsed += seconds;
+    }
+    int round = static_cast<int>(roundSeconds.size());
+    while (round < limits.mostRounds) {
+        const double next = RoundSecondsAhead(roundSeconds, round);
+        if (elapsed + next > limits.seconds) {
+            break;
+        }
+        elapsed += next;
+        ++round;
+    }
+    return round;
+}
+
 StopDecision DecideStop(const std::vector<Figure>& figures, const std::vector<double>& roundSeconds,
                         const StopLimits& limits, const StopDecision& before) {
     StopDecision decision;
@@ -66,6 +83,10 @@ StopDecision DecideStop(const std::vector<Figure>& figures, const std::vector<do
     const int roundsDone = static_cast<int>(roundSeconds.size());
     decision.roundsToBeSure =
         RoundsToBeSure(figures, roundsDone, std::min(limits.fewestRounds, limits.mostRounds));
+    if (!roundSeconds.empty()) {
+        decision.roundsAllowed = RoundsWithinLimits(limits, roundSeconds);
+        decision.widestThen = WidestPercentAt(figures, roundsDone, decision.roundsAllowed);
+    }
     double elapsedSeconds = 0.0;
     for (const double seconds : roundSeconds) {
         elapsedSeconds += seconds;
@@ -202,25 +223,43 @@ double WidestWidening(int n, int k) {
     return FewRoundsWidening(n) * (1.0 + WidthSpread(n) * LargestOfNormals(k));
 }
 
-} // namespace
-
-int RoundsToBeSure(const std::vector<Figure>& figures, int roundsNow, int fewestRounds) {
+// The widest headline figure's half width at one round, were every round's as the root of the
+// rounds has it, and how many figures are alike enough to be the widest; false without one.
+bool WidestAtOne(const std::vector<Figure>& figures, int roundsNow, double* atOne, int* alike) {
     const Figure* widest = Widest(figures);
     if (widest == nullptr || !widest->interval.sure || roundsNow <= 0) {
-        return 0;
+        return false;
     }
     // The figures that could be the widest by their widths' own variation: those within two of
     // its spreads of it. The widest of several reads wider than their truth, the more so the fewer
     // the rounds; the forecast allows for both, now and at the rounds ahead.
     const double widestPercent = NoisePercent(widest->interval);
-    int alike = 0;
+    *alike = 0;
     for (const Figure& f : figures) {
-        alike += IsHeadline(f) && f.interval.sure &&
-                 NoisePercent(f.interval) * (1.0 + 2.0 * WidthSpread(roundsNow)) >= widestPercent;
+        *alike += IsHeadline(f) && f.interval.sure &&
+                  NoisePercent(f.interval) * (1.0 + 2.0 * WidthSpread(roundsNow)) >= widestPercent;
     }
-    // Its half width at one round, were every round's as the root of the rounds has it.
-    const double atOne =
-        widestPercent * std::sqrt(double(roundsNow)) / WidestWidening(roundsNow, alike);
+    *atOne = widestPercent * std::sqrt(double(roundsNow)) / WidestWidening(roundsNow, *alike);
+    return true;
+}
+
+} // namespace
+
+double WidestPercentAt(const std::vector<Figure>& figures, int roundsNow, int roundsThen) {
+    double atOne = 0.0;
+    int alike = 0;
+    if (roundsThen <= 0 || !WidestAtOne(figures, roundsNow, &atOne, &alike)) {
+        return 0.0;
+    }
+    return atOne * WidestWidening(roundsThen, alike) / std::sqrt(double(roundsThen));
+}
+
+int RoundsToBeSure(const std::vector<Figure>& figures, int roundsNow, int fewestRounds) {
+    double atOne = 0.0;
+    int alike = 0;
+    if (!WidestAtOne(figures, roundsNow, &atOne, &alike)) {
+        return 0;
+    }
     // Within +-2% after m rounds once atOne WidestWidening(m) / sqrt(m) <= 2, which no m below
     // (atOne / 2)^2 reaches; held to the rounds so far, and below the most any run asks.
     const int most = 1000000;

@@ -34,6 +34,10 @@ struct StopDecision {
     int wider = 0;          // of them, those still wider than +-2%
     bool allWithin = false; // every headline figure within +-2% after this round
     int roundsToBeSure = 0; // RoundsToBeSure after this round
+    int roundsAllowed = 0;  // RoundsWithinLimits after this round
+    // The widest headline figure's +-% forecast after roundsAllowed rounds (WidestPercentAt); 0
+    // while there is no forecast.
+    double widestThen = 0.0;
 };
 
 // "sure", "rounds" or "budget" (and "go on"), as the CSV records why the rounds ended.
@@ -52,6 +56,10 @@ bool WithinSure(const Figure& figure);
 double RoundSecondsAhead(const std::vector<double>& roundSeconds, int round);
 // The seconds rounds from (from 0) up to before rounds would take, each at RoundSecondsAhead.
 double SecondsOfRounds(const std::vector<double>& roundSeconds, int from, int rounds);
+// The most rounds in all that the limits allow after the timed rounds that took roundSeconds: a
+// round ahead starts only while it would end within the budget, at RoundSecondsAhead, and never
+// past the most rounds.
+int RoundsWithinLimits(const StopLimits& limits, const std::vector<double>& roundSeconds);
 
 // The rounds after which the rule would end sure, forecast from the widest headline figure after
 // roundsNow rounds: its half width falls as one over the root of the rounds, so it reaches +-2%
@@ -59,6 +67,9 @@ double SecondsOfRounds(const std::vector<double>& roundSeconds, int from, int ro
 // forecast allows for it); one more round makes the two in a row, and the floor of fewestRounds
 // holds. 0 while a headline figure has no interval to go by (or there is none).
 int RoundsToBeSure(const std::vector<Figure>& figures, int roundsNow, int fewestRounds);
+// The widest headline figure's +-% forecast after roundsThen rounds, by the same reckoning; 0
+// while a headline figure has no interval to go by.
+double WidestPercentAt(const std::vector<Figure>& figures, int roundsNow, int roundsThen);
 
 // After the rounds that took roundSeconds, with the decision after the round before: stop or go
 // on, and how many headline figures are still wider than +-2%. Stopping at the first round on

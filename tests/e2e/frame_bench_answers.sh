@@ -37,6 +37,15 @@ cell=" +$number +[0-9.]+"
 
 echo "a run of 12 short rounds"
 bench_run rounds --rounds 12 --frames 2
+# Blocks of 2 frames are far from +-2% within 12 rounds (here +-17% after the sixth, the first
+# round with intervals, and some 670 rounds needed), so after the first forecast one line says
+# what the 12 rounds will reach, once.
+limits_first=$(grep -o 'At the pace and spread so far' "$work/rounds.text" | wc -l)
+expect_eq "$limits_first" 1 "rounds: lines on what the limits let the rounds reach"
+said=' round +([6-9]|1[01]) done, [^A]*At the pace and spread so far, the most rounds asked for \(--rounds 12\) will end the rounds first: after about 12 rounds the widest headline figure will be about \+-[0-9]+\.[0-9]%, where \+-2% needs about (1[3-9]|[2-9][0-9]|[0-9]{3,})\. Other programs using the processor are what widen the figures: closing them beats waiting\.'
+[[ "$(cat "$work/rounds.text")" =~ $said ]] &&
+    echo "ok: rounds: after a round with intervals, what the 12 rounds will reach" ||
+    fail "rounds: the line on what the limits let the rounds reach: $(grep -B2 -A3 'At the pace' "$work/rounds.out")"
 kinds=$(grep -cE "^(plain|help-english|help-slovak|preview|wireframe|unlit)($cell){5}$" "$work/rounds.out")
 expect_eq "$kinds" 6 "rounds: the six kinds' rows with their ratio and +-%"
 grep -qE "^  all($cell){5}$" "$work/rounds.out" &&

@@ -370,3 +370,42 @@ TEST(RoundsToBeSure, ForecastsAfterTheFirstIntervalWithinThirtyPercentOfTheRound
     EXPECT_GT(busy.secondsForecast, 15.0) << "the forecast capped by the budget";
     EXPECT_LE(busy.secondsForecast, 40.0 - 18.8 + 1e-9) << "the forecast within the budget";
 }
+
+TEST(LimitsFirstText, SaysWhatTheRoundsWillReachWhereTheLimitsEndThemBeforeTwoPercent) {
+    // The forecast at the rounds so far is the widest figure itself; it narrows after.
+    EXPECT_NEAR(WidestPercentAt(Headlines(6.0), 10, 10), 6.0, 1e-9);
+    EXPECT_LT(WidestPercentAt(Headlines(6.0), 10, 25), 6.0 * std::sqrt(10.0 / 25.0));
+    EXPECT_EQ(WidestPercentAt(Headlines(6.0, false), 10, 25), 0.0);
+    StopLimits limits; // 330 s, 100 rounds
+    // +-6% after 10 rounds of 13 s: 15 more fit the 5:30, far short of the rounds +-2% needs.
+    StopDecision busy = DecideStop(Headlines(6.0), Alike(10, 13.0), limits, StopDecision());
+    EXPECT_EQ(busy.roundsAllowed, 25);
+    EXPECT_GT(busy.roundsToBeSure, 25);
+    char expected[512];
+    snprintf(expected, sizeof expected,
+             "At the pace and spread so far, the time budget (5:30) will end the rounds first: "
+             "after about 25 rounds the widest headline figure will be about +-%.1f%%, where "
+             "+-2%% needs about %d. Other programs using the processor are what widen the "
+             "figures: closing them beats waiting.",
+             WidestPercentAt(Headlines(6.0), 10, 25), busy.roundsToBeSure);
+    EXPECT_EQ(LimitsFirstText(limits, busy), expected);
+    EXPECT_NEAR(busy.widestThen, 3.5, 0.3) << "+-6% at 10 rounds is about +-3.8% at 25, less "
+                                              "the few rounds' widening";
+    // --rounds 20 ends them before the budget does.
+    StopLimits twenty;
+    twenty.mostRounds = 20;
+    const StopDecision capped = DecideStop(Headlines(6.0), Alike(10, 13.0), twenty, StopDecision());
+    EXPECT_EQ(capped.roundsAllowed, 20);
+    EXPECT_NE(LimitsFirstText(twenty, capped)
+                  .find("the most rounds asked for (--rounds 20) will end the rounds first: "
+                        "after about 20 rounds"),
+              std::string::npos)
+        << LimitsFirstText(twenty, capped);
+    // Quiet enough to get there, or no interval yet: nothing said.
+    EXPECT_EQ(
+        LimitsFirstText(limits, DecideStop(Headlines(2.5), Alike(10, 3.0), limits, StopDecision())),
+        "");
+    EXPECT_EQ(LimitsFirstText(limits, DecideStop(Headlines(6.0, false), Alike(10, 13.0), limits,
+                                                 StopDecision())),
+              "");
+}

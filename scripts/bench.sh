@@ -99,7 +99,7 @@ echo
 # The kinds' frame rates of the A/B comparison, each of which must read slower under softpipe.
 kinds='^(plain|help-english|help-slovak|preview|wireframe|unlit) (program|reference) fps '
 # A comparison's tallies and what opens it, without the tables.
-sentences() { tr -d '\r' <"$1" | sed -n '/^figure /,$d; 5,$p'; tr -d '\r' <"$1" | sed -n '/figures in both runs/,$p'; }
+sentences() { tr -d '\r' <"$1" | sed -n '/^figure /,$d; p'; tr -d '\r' <"$1" | sed -n '/figures in both runs/,$p'; }
 echo "llvmpipe (A1) against softpipe (B1), short runs; $out/softpipe-1/compare.html:"
 sentences $out/compare_softpipe.txt
 slower=$(tr -d '\r' <$out/compare_softpipe.txt | grep -E "$kinds" | grep -c ' slower$' || true)

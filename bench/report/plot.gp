@@ -78,7 +78,7 @@ unset logscale x
 set xrange [0.4:words(kindnames) + 0.6]
 set xtics ()
 set for [i=1:words(kindnames)] xtics add (word(kindnames, i) i)
-set title "Every kind of frame: frames per second, median over the texture edges"
+set title "Every kind of frame: frames per second over the texture edges (geometric mean)"
 set xlabel "kind of frame"
 set ylabel "frames per second"
 set yrange [0:*]

@@ -330,9 +330,21 @@ std::string MachineSentence(const MachineChange& m) {
 
 } // namespace
 
-const char* const loadCaveatText =
-    "this way reads the picture back into the processor's memory, whose load moved between the "
-    "runs, so its ratio moves with that load and its change may be the load's.";
+const char* LoadCaveatText(const ComparedFigure& f) {
+    if (UsesProcessorMemory(f)) {
+        return "this way reads the picture back into the processor's memory, whose load moved "
+               "between the runs, so its ratio moves with that load and its change may be the "
+               "load's.";
+    }
+    if (IsHelpPanelRatio(f)) {
+        // Measured: a quiet run against one with every core busy, 1.365 to 1.128 (English) and
+        // 1.484 to 1.197 (Slovak), while the other kinds' ratios held within 3%.
+        return "the reference draws the help panel a character at a time, and between a quiet "
+               "run and one with every core busy this ratio fell by a fifth here while the other "
+               "kinds' held: it moves with the machine's load, and its change may be the load's.";
+    }
+    return nullptr;
+}
 
 bool HasHelpPanel(const Comparison& c) {
     for (const ComparedFigure* f : HeadlineFigures(c)) {
@@ -540,10 +552,15 @@ bool UsesProcessorMemory(const ComparedFigure& f) {
     return f.measure == "way_fps_ratio" && (f.variant == "readpixels" || f.variant == "pbo");
 }
 
+bool IsHelpPanelRatio(const ComparedFigure& f) {
+    return IsRatio(f.measure) && f.measure != "kind_of_plain" &&
+           f.variant.find("help-") != std::string::npos;
+}
+
 bool LoadCaveat(const Comparison& c, const ComparedFigure& f) {
     const bool called = f.verdict == Verdict::Higher || f.verdict == Verdict::Lower ||
                         f.controlled == Verdict::Higher || f.controlled == Verdict::Lower;
-    return called && UsesProcessorMemory(f) && (c.machine.named || c.machine.noiseDiffers);
+    return called && LoadCaveatText(f) != nullptr && (c.machine.named || c.machine.noiseDiffers);
 }
 
 bool CompareRuns(const std::string& pathA, const std::string& pathB, Comparison* comparison,
@@ -736,7 +753,7 @@ std::string ComparisonText(const Comparison& c) {
                  spread);
         return std::string(out);
     };
-    int caveats = 0;
+    std::vector<std::string> caveats; // each caveat's words once, in the order of their rows
     const auto table = [&](bool headline) {
         char line[160];
         snprintf(line, sizeof line, "%-26s %11s %11s %19s\n", "figure", "A +-%", "B +-%",
@@ -755,7 +772,10 @@ std::string ComparisonText(const Comparison& c) {
         for (const ComparedFigure* f : shown) {
             // The caveat marks the row; the words follow the table, since a row has no room.
             const bool caveat = LoadCaveat(c, *f);
-            caveats += caveat;
+            if (caveat &&
+                std::find(caveats.begin(), caveats.end(), LoadCaveatText(*f)) == caveats.end()) {
+                caveats.push_back(LoadCaveatText(*f));
+            }
             snprintf(line, sizeof line, "%-26s %11s %11s %19s %s%s\n",
                      FigureLabel(*f, false).substr(0, 26).c_str(), cell(f->before).c_str(),
                      cell(f->after).c_str(), ChangeText(f->change).c_str(),
@@ -768,8 +788,8 @@ std::string ComparisonText(const Comparison& c) {
                     "slowdown, each judged at 95% on its own (so about 1 in 20 reads changed by "
                     "chance); +-% is half a run's own interval in percent of its median:");
     text += table(true);
-    if (caveats > 0) {
-        text += Wrapped("* " + std::string(loadCaveatText));
+    for (const std::string& caveat : caveats) {
+        text += Wrapped("* " + caveat);
     }
     if (HasHelpPanel(c)) {
         text += Wrapped(helpPanelWords);

@@ -118,12 +118,16 @@ MachineChange FindMachineChange(const std::vector<Figure>& a, const std::vector<
 // Whether the way reads the picture back into the processor's memory (readpixels and pbo), so
 // that its ratio to glCopyTexImage2D, which stays on the card, moves with the processor's load.
 bool UsesProcessorMemory(const ComparedFigure& figure);
-// Whether the figure's call reads with the caveat that its way felt the load's change: a way's
-// ratio that UsesProcessorMemory, called changed, where the machine changed or the runs' noise
-// differs.
+// Whether the figure is a ratio of a help panel's kind, which the machine's load moves too: the
+// reference draws the panel a character at a time.
+bool IsHelpPanelRatio(const ComparedFigure& figure);
+// Whether the figure's call reads with the caveat that it felt the load's change: a way's ratio
+// that UsesProcessorMemory, or a help panel's, called changed, where the machine changed or the
+// runs' noise differs.
 bool LoadCaveat(const Comparison& comparison, const ComparedFigure& figure);
-// The caveat's words, as the console's note and the page's row both say them.
-extern const char* const loadCaveatText;
+// The caveat's words for the figure, as the console's note and the page's row both say them; null
+// for a figure that has none.
+const char* LoadCaveatText(const ComparedFigure& figure);
 
 // Reads both CSVs and compares the figures they share. False, with one line in *why naming the
 // file and the reason, when a file is refused, both hold the same run, or the two share no

@@ -254,7 +254,7 @@ std::string VerdictCell(const std::string& word, const std::string& note = "") {
 
 std::string FigureRow(const Comparison& c, const ComparedFigure& f, bool every) {
     // The caveat in the row's last cell, the verdict it qualifies.
-    const std::string note = LoadCaveat(c, f) ? std::string("(") + loadCaveatText + ")" : "";
+    const std::string note = LoadCaveat(c, f) ? std::string("(") + LoadCaveatText(f) + ")" : "";
     std::string row = "<tr><th>" + EscapeMarkup(FigureLabel(f, true)) +
                       "</th><td class=\"number\">" + EscapeMarkup(ValueText(f.before)) +
                       "</td><td class=\"number\">" + EscapeMarkup(ValueText(f.after)) +

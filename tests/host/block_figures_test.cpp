@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -304,3 +305,69 @@ TEST(BlockFiguresTool, GivesTheKnownSpreadOfAModelledRun) {
 }
 
 } // namespace
+
+TEST(BlockFigure, TheMedianOfFiveHoldsTheCostWithALargeDelayInEveryThirdFrame) {
+    // A cost of 4 ms and a delay of 40 ms in every third frame, starting at each of the three
+    // frames a block may start on: one or two of the five frames delayed, never three.
+    for (int first = 0; first < 3; ++first) {
+        std::vector<double> block;
+        for (int frame = 0; frame < 5; ++frame) {
+            block.push_back(4.0 + ((frame - first) % 3 == 0 && frame >= first ? 40.0 : 0.0));
+        }
+        EXPECT_NEAR(MedianOf(block), 4.0, 0.04) << "delays from frame " << first;
+        double mean = 0.0;
+        for (const double ms : block) {
+            mean += ms / 5.0;
+        }
+        EXPECT_GT(mean, 10.0) << "the mean is no such figure, from frame " << first;
+    }
+}
+
+TEST(BlockFigure, TheRoundsIntervalHoldsTheMedianBlockUnderRandomPositiveDelays) {
+    // Each frame the true cost, 4 ms give or take 3% of the frame's own, plus a Poisson count
+    // (mean 0.4) of interruptions, each of an exponential length of mean 3 ms: what other
+    // programs add. A round's figure is the median
+    // of a block of 5; the interval over the rounds is to hold that figure's own median, found
+    // from a long run of blocks.
+    std::mt19937 engine(38);
+    std::uniform_real_distribution<double> uniform(0.0, 1.0);
+    const auto frame = [&] {
+        const double normal = std::sqrt(-2.0 * std::log(1.0 - uniform(engine))) *
+                              std::cos(6.283185307179586 * uniform(engine));
+        double ms = 4.0 * std::exp(0.03 * normal);
+        // Poisson by Knuth's product of uniforms.
+        double product = uniform(engine);
+        while (product > std::exp(-0.4)) {
+            ms += -3.0 * std::log(1.0 - uniform(engine));
+            product *= uniform(engine);
+        }
+        return ms;
+    };
+    const auto block = [&] {
+        std::vector<double> frames(5);
+        for (double& ms : frames) {
+            ms = frame();
+        }
+        return MedianOf(frames);
+    };
+    std::vector<double> many(200001);
+    for (double& ms : many) {
+        ms = block();
+    }
+    const double truth = MedianOf(many);
+    for (const int rounds : {10, 20, 30}) {
+        const int runs = 2000;
+        int held = 0;
+        for (int run = 0; run < runs; ++run) {
+            std::vector<double> figures(static_cast<size_t>(rounds));
+            for (double& ms : figures) {
+                ms = block();
+            }
+            const Interval interval = MedianInterval(figures);
+            held += interval.sure && interval.low <= truth && truth <= interval.high;
+        }
+        printf("%d rounds: %d of %d\n", rounds, held, runs);
+        EXPECT_GE(held, runs * 93 / 100) << rounds << " rounds: the interval held the median "
+                                         << "block in " << held << " of " << runs << " runs";
+    }
+}

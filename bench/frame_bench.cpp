@@ -6,7 +6,7 @@
 // start-up and the F1 rebuild of program and reference, and the heap allocations per frame.
 //   frame_bench [--quick] [--seconds N] [--rounds N] [--frames N] [--csv FILE]
 //   frame_bench --compare A.csv B.csv   two runs' figures compared, and compare.html beside B
-//   frame_bench --help                  the usage (bench/report/run_options.cpp)
+//   frame_bench --help                  the usage (bench/run/run_options.cpp)
 // Four more options are for tests: --test-display-wait swaps as a driver that waits for a 60 Hz
 // display does, --test-break-way NAME makes the way of copying NAME fail as on a card,
 // --test-break-way-late NAME makes it fail only after its first frame at edge 512, and
@@ -41,16 +41,17 @@
 #include "bench/measure/round_plan.h"
 #include "bench/measure/swap_interval.h"
 #include "bench/measure/way_checks.h"
-#include "bench/report/bench_csv.h"
+#include "bench/csv/bench_csv.h"
+#include "bench/report/bench_csv_writer.h"
 #include "bench/report/bench_tables.h"
 #include "bench/report/html_report.h"
-#include "bench/report/compare.h"
-#include "bench/report/figures.h"
+#include "bench/compare/compare.h"
+#include "bench/figures/figures.h"
 #include "bench/report/output_files.h"
-#include "bench/report/round_input_text.h"
-#include "bench/report/run_options.h"
+#include "bench/figures/round_input_text.h"
+#include "bench/run/run_options.h"
 #include "bench/report/run_progress.h"
-#include "bench/report/stop_rule.h"
+#include "bench/stop/stop_rule.h"
 #include "common/platform.h"
 #include "scene/scene.h"
 

@@ -8,11 +8,11 @@
 
 #include "bench/support/software_renderer.h"
 #include "bench/measure/display_wait.h"
-#include "bench/report/answers.h"
-#include "bench/report/bench_csv.h"
+#include "bench/figures/answers.h"
+#include "bench/csv/bench_csv.h"
 #include "bench/report/output_files.h"
-#include "bench/report/round_figures.h"
-#include "bench/report/stop_rule.h"
+#include "bench/figures/round_figures.h"
+#include "bench/stop/stop_rule.h"
 #include "bench/report/svg_plot.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "bench/report/round_input_text.h"
+#include "bench/figures/round_input_text.h"
 
 #include <algorithm>
 #include <charconv>

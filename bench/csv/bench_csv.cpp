@@ -1,5 +1,5 @@
 // Writes and reads the frame benchmark's CSV.
-#include "bench/report/bench_csv.h"
+#include "bench/csv/bench_csv.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "bench/report/round_figures.h"
+#include "bench/figures/round_figures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/report/round_input_text.h"
-#include "bench/report/stop_rule.h"
+#include "bench/figures/round_input_text.h"
+#include "bench/stop/stop_rule.h"
 
 namespace {
 

@@ -1,14 +1,15 @@
 // Writes the frame benchmark's CSV: the machine and what every name means, then every figure
 // with its interval and its rounds.
-#include "bench/report/bench_csv.h"
+#include "bench/report/bench_csv_writer.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <utility>
 
+#include "bench/csv/bench_csv.h"
 #include "bench/support/allocation_counter.h"
 #include "bench/support/machine_description.h"
-#include "bench/report/figures.h"
+#include "bench/figures/figures.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "bench/support/allocation_counter.h"
-#include "bench/report/answers.h"
-#include "bench/report/figures.h"
-#include "bench/report/stop_rule.h"
+#include "bench/figures/answers.h"
+#include "bench/figures/figures.h"
+#include "bench/stop/stop_rule.h"
 
 namespace {
 

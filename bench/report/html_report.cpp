@@ -8,11 +8,11 @@
 
 #include "bench/support/software_renderer.h"
 #include "bench/measure/display_wait.h"
-#include "bench/report/answers.h"
-#include "bench/report/bench_csv.h"
+#include "bench/figures/answers.h"
+#include "bench/csv/bench_csv.h"
 #include "bench/report/output_files.h"
-#include "bench/report/round_figures.h"
-#include "bench/report/stop_rule.h"
+#include "bench/figures/round_figures.h"
+#include "bench/stop/stop_rule.h"
 #include "bench/report/svg_plot.h"
 
 namespace {
@@ -193,10 +193,10 @@ std::string Table(const std::string& caption, const std::string& corner,
     return html + "</table>\n</details>\n";
 }
 
-std::string Tables(const Report& report) {
+// The per-edge measures: a table each, a row per variant, a column per edge.
+std::string EdgeTables(const Report& report) {
     const std::vector<BenchRow>& rows = report.rows;
     std::string html;
-    // Per-edge measures: a row per variant, a column per edge.
     for (const std::string& measure : Distinct(
              rows, [](const BenchRow& r) { return r.measure; },
              [](const BenchRow& r) { return r.edge > 0; })) {
@@ -219,7 +219,13 @@ std::string Tables(const Report& report) {
                                          static_cast<int>(strtol(edge.c_str(), nullptr, 10)));
                   });
     }
-    // The kinds of frame: a row per kind, a column per kind_* measure.
+    return html;
+}
+
+// The kinds of frame: a row per kind, a column per kind_* measure, and each kind's verdict.
+std::string KindTable(const Report& report) {
+    const std::vector<BenchRow>& rows = report.rows;
+    std::string html;
     const std::vector<std::string> kindMeasures = Distinct(
         rows, [](const BenchRow& r) { return r.measure; },
         [](const BenchRow& r) { return IsKindMeasure(r.measure); });
@@ -251,7 +257,14 @@ std::string Tables(const Report& report) {
                     EscapeMarkup(verdicts) + ". " + EscapeMarkup(helpPanelWords) + "</p>\n";
         }
     }
-    // The variants that did not run, each with its reason.
+    return html;
+}
+
+// The variants that did not run, each with its reason, then the rest: a row per measure, a
+// column per variant.
+std::string OtherTables(const Report& report) {
+    const std::vector<BenchRow>& rows = report.rows;
+    std::string html;
     const std::string failed = Items(rows, "failed");
     if (!failed.empty()) {
         html += "<p>Failed on this card, so not timed and never named fastest:</p>\n"
@@ -287,6 +300,10 @@ std::string Tables(const Report& report) {
                   });
     }
     return html;
+}
+
+std::string Tables(const Report& report) {
+    return EdgeTables(report) + KindTable(report) + OtherTables(report);
 }
 
 std::string MachineTable(const MachineDescription& m, const Report& report) {
@@ -501,8 +518,8 @@ std::string Chart(const std::string& question, const std::string& words, const s
     return "<h2>" + EscapeMarkup(question) + "</h2>\n<p>" + EscapeMarkup(words) + "</p>\n" + svg;
 }
 
-std::string Page(const Report& report, const std::string& csvNamed,
-                 const MachineDescription& machine) {
+// The page's head, its title, and the notes that come before the answers.
+std::string PageTop(const Report& report, const MachineDescription& machine) {
     std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
                        "<title>Vellicor frame benchmark, " +
                        EscapeMarkup(machine.date) + "</title>\n<style>\n" + style +
@@ -527,9 +544,12 @@ std::string Page(const Report& report, const std::string& csvNamed,
         html += "<p class=\"note\" id=\"again-differs\">" +
                 EscapeMarkup(AgainSentence(report.figures)) + "</p>\n";
     }
-    html += Answers(report, machine);
-    html += HeadlineTable(report);
-    html += NamesTable(report);
+    return html;
+}
+
+// The charts of the ways of copying: frame rates, the copy alone, and the copy on the card.
+std::string WayCharts(const Report& report) {
+    std::string html;
     html += Chart("Which way of copying is fastest?",
                   "Frames per second of the reference's plain frame with each way of bringing the "
                   "picture into the texture, at each edge of the copied square in pixels; each "
@@ -558,6 +578,12 @@ std::string Page(const Report& report, const std::string& csvNamed,
                 "measured: " +
                 EscapeMarkup(skipped != nullptr ? skipped->valueText : "no figures") + ".</p>\n";
     }
+    return html;
+}
+
+// The charts of the program against the reference: the plain frame, and every kind.
+std::string ProgramCharts(const Report& report) {
+    std::string html;
     std::string programWords = "Frames per second of the program and of the reference, plain "
                                "frame, with their 95% intervals. Higher is faster.";
     const Figure* empty = FindFigure(report.figures, "fps", "empty", 256);
@@ -591,6 +617,17 @@ std::string Page(const Report& report, const std::string& csvNamed,
                   "interval as a whisker. Higher is faster. " +
                       std::string(helpPanelWords),
                   BarPlotSvg(kinds));
+    return html;
+}
+
+std::string Page(const Report& report, const std::string& csvNamed,
+                 const MachineDescription& machine) {
+    std::string html = PageTop(report, machine);
+    html += Answers(report, machine);
+    html += HeadlineTable(report);
+    html += NamesTable(report);
+    html += WayCharts(report);
+    html += ProgramCharts(report);
     html += "<h2>The machine</h2>\n" + MachineTable(machine, report);
     html += "<h2>The tables</h2>\n<p>Every figure of the CSV, each table folded: click its "
             "caption.</p>\n" +

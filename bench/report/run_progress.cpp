@@ -7,8 +7,8 @@
 #include <string>
 
 #include "bench/support/bench_console.h"
-#include "bench/report/intervals.h"
-#include "bench/report/rounds_left.h"
+#include "bench/figures/intervals.h"
+#include "bench/stop/rounds_left.h"
 
 namespace {
 

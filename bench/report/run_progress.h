@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/report/stop_rule.h"
+#include "bench/stop/stop_rule.h"
 #include "common/platform.h"
 
 // The title of the window of the start-up or rebuild run of the given number (from 1) of runs:

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/report/bench_csv.h"
-#include "bench/report/round_figures.h"
+#include "bench/csv/bench_csv.h"
+#include "bench/figures/round_figures.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/report/answers.h"
-#include "bench/report/bench_csv.h"
-#include "bench/report/compare.h"
+#include "bench/figures/answers.h"
+#include "bench/csv/bench_csv.h"
+#include "bench/compare/compare.h"
 #include "bench/report/html_report.h"
-#include "bench/report/round_figures.h"
+#include "bench/figures/round_figures.h"
 #include "tests/fixtures/scratch_folder.h"
 
 namespace {

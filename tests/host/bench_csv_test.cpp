@@ -1,7 +1,7 @@
 // The frame benchmark's CSV and the figures it holds: rows written and read back alike, the same
 // file as a spreadsheet saves it again, the files it refuses with their reasons, and every
 // figure formed from its rounds, ratios round by round.
-#include "bench/report/bench_csv.h"
+#include "bench/csv/bench_csv.h"
 
 #include <cmath>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/report/answers.h"
-#include "bench/report/round_figures.h"
+#include "bench/figures/answers.h"
+#include "bench/figures/round_figures.h"
 
 namespace {
 

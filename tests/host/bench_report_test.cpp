@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "bench/support/software_renderer.h"
-#include "bench/report/bench_csv.h"
+#include "bench/csv/bench_csv.h"
 #include "bench/report/html_report.h"
 #include "bench/report/svg_plot.h"
 #include "tests/fixtures/scratch_folder.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/report/round_input_text.h"
+#include "bench/figures/round_input_text.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 // round together: each family's share of false calls, and the tallies' sentences on chance. The
 // page's chart of the headline changes holds every interval whole, marks 1 among round ticks and
 // draws every figure with its faster side right.
-#include "bench/report/compare.h"
+#include "bench/compare/compare.h"
 
 #include <gtest/gtest.h>
 

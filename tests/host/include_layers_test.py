@@ -6,9 +6,10 @@ Usage: include_layers_test.py SOURCE_DIR
 
 The product: app -> scene -> resources -> common. Since each folder may include only its own
 rank and those below, no two folders can include each other, directly or through a third.
-Once the benchmark is split into rooms (bench/measure exists): frame_bench.cpp -> report ->
-measure -> support, each room may include the product's folders, and decode stands beside them
-on support alone; only frame_bench.* stands at the top of bench/.
+Once the benchmark is split into rooms (bench/measure exists): frame_bench.cpp -> run and
+compare -> report -> stop -> figures -> csv -> measure -> support, each room may include the
+product's folders, and decode stands beside them on support alone; only frame_bench.* stands at
+the top of bench/.
 """
 
 import os
@@ -24,13 +25,27 @@ PRODUCT = {
 }
 PRODUCT_FOLDERS = set(PRODUCT)
 
-BENCH_ROOMS = {
-    "bench": {"bench", "bench/report", "bench/measure", "bench/support"} | PRODUCT_FOLDERS,
-    "bench/report": {"bench/report", "bench/measure", "bench/support"} | PRODUCT_FOLDERS,
-    "bench/measure": {"bench/measure", "bench/support"} | PRODUCT_FOLDERS,
-    "bench/support": {"bench/support"} | PRODUCT_FOLDERS,
+# The benchmark's rooms in the order of a run, each over the ones it may include: the run's steps
+# (run) and a comparison of two runs (compare) beside each other at the top; then what a run
+# writes and shows (report), when the rounds stop (stop), the rounds' figures (figures), the CSV's
+# rows (csv), what is drawn and timed (measure) and what they all share (support). decode stands
+# beside them on support alone.
+BENCH_ORDER = ["bench/report", "bench/stop", "bench/figures", "bench/csv", "bench/measure",
+               "bench/support"]
+
+
+def below(room):
+    """The rooms of BENCH_ORDER from room down, with the product's folders."""
+    return set(BENCH_ORDER[BENCH_ORDER.index(room):]) | PRODUCT_FOLDERS
+
+
+BENCH_ROOMS = {room: below(room) for room in BENCH_ORDER}
+BENCH_ROOMS.update({
+    "bench": {"bench", "bench/run", "bench/compare"} | below("bench/report"),
+    "bench/run": {"bench/run"} | below("bench/report"),
+    "bench/compare": {"bench/compare"} | below("bench/report"),
     "bench/decode": {"bench/decode", "bench/support"} | PRODUCT_FOLDERS,
-}
+})
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCE_SUFFIXES = (".h", ".cpp", ".rc", ".rc2")

@@ -2,7 +2,7 @@
 // median is known: the ranks from the binomial table, the signed-rank ranks against sign patterns
 // and integer counts, the coverage over many seeded samples, the verdicts on ratios of equal and
 // of different sides, and the change between runs against its U test.
-#include "bench/report/intervals.h"
+#include "bench/figures/intervals.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/report/answers.h"
-#include "bench/report/round_figures.h"
+#include "bench/figures/answers.h"
+#include "bench/figures/round_figures.h"
 
 namespace {
 

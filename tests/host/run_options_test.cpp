@@ -1,7 +1,7 @@
 // The frame benchmark's command line: every value it takes and the one line for each it cannot
 // take, the usage --help prints, and the time the rounds have left as the progress lines say it.
-#include "bench/report/rounds_left.h"
-#include "bench/report/run_options.h"
+#include "bench/stop/rounds_left.h"
+#include "bench/run/run_options.h"
 
 #include <gtest/gtest.h>
 

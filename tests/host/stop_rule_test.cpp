@@ -2,8 +2,8 @@
 // figures within +-2% on two rounds in a row after the floor of rounds, the most rounds, the time
 // budget, the closing sentences on the figures that did not get there and what to do, and the
 // coverage the rule keeps in a simulation of many runs.
-#include "bench/report/stop_rule.h"
-#include "bench/report/rounds_left.h"
+#include "bench/stop/stop_rule.h"
+#include "bench/stop/rounds_left.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "bench/report/figures.h"
+#include "bench/figures/figures.h"
 
 #include <algorithm>
 

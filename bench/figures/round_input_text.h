@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "bench/report/round_figures.h"
+#include "bench/figures/round_figures.h"
 
 // The text of the input; how its figures are read (blockFigure, usedFrames) is not part of it.
 std::string RoundInputText(const RoundInput& input);

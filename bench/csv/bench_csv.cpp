@@ -1,5 +1,5 @@
 // Writes and reads the frame benchmark's CSV.
-#include "bench/report/bench_csv.h"
+#include "bench/csv/bench_csv.h"
 
 #include <cerrno>
 #include <cmath>
@@ -241,16 +241,12 @@ std::string CsvText(const std::vector<BenchRow>& rows) {
     return text + endMeasure + "," + formatVariant + ",,,," + std::to_string(lines - 1) + ",,\n";
 }
 
-bool ParseBenchCsv(const std::string& text, std::vector<BenchRow>* rows, std::string* why) {
-    const std::string mark = "\xEF\xBB\xBF";
-    const bool marked = text.compare(0, mark.size(), mark) == 0;
-    if (text.size() == (marked ? mark.size() : 0)) {
-        *why = "it is empty";
-        return false;
-    }
-    size_t wholeLines = 0;
-    const std::vector<std::string> lines =
-        Lines(marked ? text.substr(mark.size()) : text, &wholeLines);
+namespace {
+
+// The header and the format row: the separator the file uses and the count of lines the run
+// wrote; false, saying why, for a file that is no frame benchmark CSV of this version.
+bool FormatRead(const std::vector<std::string>& lines, char* separatorFound, int* lineCount,
+                std::string* why) {
     // A spreadsheet may quote every text it saves again, and where the decimal mark is a comma
     // it puts semicolons between the fields.
     char separator = ',';
@@ -268,16 +264,16 @@ bool ParseBenchCsv(const std::string& text, std::vector<BenchRow>* rows, std::st
             header = named;
         }
     }
+    *separatorFound = separator;
     if (header == firstHeader) {
         *why = "it is a frame benchmark CSV of format version 1, and this frame_bench reads "
                "version " +
                std::to_string(benchCsvVersion) + " only";
         return false;
     }
-    int lineCount = 0;
     if (lines.size() < 2 || header != benchCsvHeader || !Fields(lines[1], separator, &f) ||
         f.size() != fieldCount || f[0] != formatMeasure || f[1] != formatVariant ||
-        !Count(f[4], &lineCount)) {
+        !Count(f[4], lineCount)) {
         *why = "it is not a frame benchmark CSV";
         return false;
     }
@@ -293,14 +289,23 @@ bool ParseBenchCsv(const std::string& text, std::vector<BenchRow>* rows, std::st
                ", and this frame_bench reads version " + std::to_string(benchCsvVersion) + " only";
         return false;
     }
-    const auto blank = [&](const std::string& line) {
-        return line.find_first_not_of(std::string(1, separator) + " ") == std::string::npos;
-    };
-    // The end row, the last line that is not blank, counts the rows before it.
+    return true;
+}
+
+bool Blank(const std::string& line, char separator) {
+    return line.find_first_not_of(std::string(1, separator) + " ") == std::string::npos;
+}
+
+// The end row, the last line that is not blank, counts the rows before it: the line after the
+// last row, or false, saying why, for a file cut short or whose rows were taken out or added.
+bool EndRowRead(const std::vector<std::string>& lines, size_t wholeLines, char separator,
+                int lineCount, size_t* lastFound, std::string* why) {
     size_t last = lines.size();
-    while (last > 2 && blank(lines[last - 1])) {
+    while (last > 2 && Blank(lines[last - 1], separator)) {
         --last;
     }
+    *lastFound = last;
+    std::vector<std::string> f;
     int endCount = -1;
     if (last > 2 && Fields(lines[last - 1], separator, &f) && f.size() == fieldCount &&
         f[0] == endMeasure && f[1] == formatVariant && !f[5].empty()) {
@@ -317,53 +322,58 @@ bool ParseBenchCsv(const std::string& text, std::vector<BenchRow>* rows, std::st
     }
     size_t counted = 0;
     for (size_t i = 0; i + 1 < last; ++i) {
-        counted += blank(lines[i]) ? 0 : 1;
+        counted += Blank(lines[i], separator) ? 0 : 1;
     }
     if (static_cast<size_t>(endCount) != counted) {
         *why = "it has " + Grouped(counted) + " rows before its end row, and the run wrote " +
                Grouped(static_cast<size_t>(endCount)) + ": rows were taken out or added";
         return false;
     }
-    std::vector<size_t> lineOf;
-    for (size_t i = 2; i + 1 < last; ++i) {
-        if (blank(lines[i])) {
-            continue;
-        }
-        BenchRow row;
-        if (!Fields(lines[i], separator, &f) || f.size() != fieldCount || !Count(f[2], &row.edge) ||
-            !Count(f[3], &row.round)) {
-            *why = "line " + Grouped(i + 1) + " is not a row of the frame benchmark's " +
-                   std::to_string(fieldCount) + " fields";
-            return false;
-        }
-        if (separator == ';') {
-            for (size_t n = 5; n < fieldCount; ++n) {
-                f[n] = WithDecimalPoint(f[n]);
-            }
-        }
-        row.measure = f[0];
-        row.variant = f[1];
-        row.samples = f[4];
-        row.valueText = f[5];
-        row.numeric = FiniteNumber(row.valueText, &row.value);
-        const bool lowGiven = !f[6].empty();
-        const bool highGiven = !f[7].empty();
-        row.hasInterval = FiniteNumber(f[6], &row.low) && FiniteNumber(f[7], &row.high);
-        if ((lowGiven || highGiven) && !row.hasInterval) {
-            const std::string& bad = lowGiven && !FiniteNumber(f[6], &row.low) ? f[6] : f[7];
-            *why = "line " + Grouped(i + 1) + " holds " + Shown(bad) +
-                   " where an interval's end must stand, and that is no finite decimal number";
-            return false;
-        }
-        if (row.hasInterval) {
-            row.lowText = f[6];
-            row.highText = f[7];
-        }
-        rows->push_back(row);
-        lineOf.push_back(i + 1);
+    return true;
+}
+
+// The row of line number lineNumber; false, saying why, for a line that is no row of the format
+// or whose interval's ends are not numbers.
+bool RowRead(const std::string& line, size_t lineNumber, char separator, BenchRow* row,
+             std::string* why) {
+    std::vector<std::string> f;
+    if (!Fields(line, separator, &f) || f.size() != fieldCount || !Count(f[2], &row->edge) ||
+        !Count(f[3], &row->round)) {
+        *why = "line " + Grouped(lineNumber) + " is not a row of the frame benchmark's " +
+               std::to_string(fieldCount) + " fields";
+        return false;
     }
-    // A figure's rows: its rounds, the row with its interval, and the median row of a figure
-    // that has rounds. Each must hold a number.
+    if (separator == ';') {
+        for (size_t n = 5; n < fieldCount; ++n) {
+            f[n] = WithDecimalPoint(f[n]);
+        }
+    }
+    row->measure = f[0];
+    row->variant = f[1];
+    row->samples = f[4];
+    row->valueText = f[5];
+    row->numeric = FiniteNumber(row->valueText, &row->value);
+    const bool lowGiven = !f[6].empty();
+    const bool highGiven = !f[7].empty();
+    row->hasInterval = FiniteNumber(f[6], &row->low) && FiniteNumber(f[7], &row->high);
+    if ((lowGiven || highGiven) && !row->hasInterval) {
+        const std::string& bad = lowGiven && !FiniteNumber(f[6], &row->low) ? f[6] : f[7];
+        *why = "line " + Grouped(lineNumber) + " holds " + Shown(bad) +
+               " where an interval's end must stand, and that is no finite decimal number";
+        return false;
+    }
+    if (row->hasInterval) {
+        row->lowText = f[6];
+        row->highText = f[7];
+    }
+    return true;
+}
+
+// A figure's rows: its rounds, the row with its interval, and the median row of a figure that
+// has rounds. Each must hold a number; the rows stop before the first that does not, and false
+// says why.
+bool FiguresAreNumbers(std::vector<BenchRow>* rows, const std::vector<size_t>& lineOf,
+                       std::string* why) {
     std::set<std::tuple<std::string, std::string, int>> measured;
     for (const BenchRow& row : *rows) {
         if (row.round > 0) {
@@ -382,6 +392,40 @@ bool ParseBenchCsv(const std::string& text, std::vector<BenchRow>* rows, std::st
         }
     }
     return true;
+}
+
+} // namespace
+
+bool ParseBenchCsv(const std::string& text, std::vector<BenchRow>* rows, std::string* why) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const bool marked = text.compare(0, mark.size(), mark) == 0;
+    if (text.size() == (marked ? mark.size() : 0)) {
+        *why = "it is empty";
+        return false;
+    }
+    size_t wholeLines = 0;
+    const std::vector<std::string> lines =
+        Lines(marked ? text.substr(mark.size()) : text, &wholeLines);
+    char separator = ',';
+    int lineCount = 0;
+    size_t last = 0;
+    if (!FormatRead(lines, &separator, &lineCount, why) ||
+        !EndRowRead(lines, wholeLines, separator, lineCount, &last, why)) {
+        return false;
+    }
+    std::vector<size_t> lineOf;
+    for (size_t i = 2; i + 1 < last; ++i) {
+        if (Blank(lines[i], separator)) {
+            continue;
+        }
+        BenchRow row;
+        if (!RowRead(lines[i], i + 1, separator, &row, why)) {
+            return false;
+        }
+        rows->push_back(row);
+        lineOf.push_back(i + 1);
+    }
+    return FiguresAreNumbers(rows, lineOf, why);
 }
 
 bool ReadFileText(const std::string& path, std::string* text, std::string* why) {

@@ -1,4 +1,4 @@
-#include "bench/report/round_figures.h"
+#include "bench/figures/round_figures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -193,11 +193,14 @@ Figure MakeFigure(const std::string& measure, const std::string& variant, int ed
     return f;
 }
 
-std::vector<Figure> RoundFigures(const RoundInput& input) {
-    const Rounds r(input);
-    std::vector<Figure> figures;
-    const auto add = [&](Figure f) { figures.push_back(std::move(f)); };
-    const auto name = [&](int v) { return input.variants[static_cast<size_t>(v)].name; };
+namespace {
+
+// The steps of RoundFigures, each adding its figures to the run's in the file's order.
+using Figures = std::vector<Figure>;
+
+// Each variant's own figures at each edge: frame_ms, fps, copy_ms and gpu_copy_ms.
+void VariantFigures(const RoundInput& input, const Rounds& r, Figures* figures) {
+    const auto add = [&](Figure f) { figures->push_back(std::move(f)); };
     const auto edge = [&](size_t e) { return input.edges[e]; };
     for (size_t v = 0; v < input.variants.size(); ++v) {
         const RoundInput::Variant& variant = input.variants[v];
@@ -218,16 +221,25 @@ std::vector<Figure> RoundFigures(const RoundInput& input) {
             }
         }
     }
-    const auto fpsRatios = [&](int a, int b) {
-        return r.EachEdge([&](size_t e) {
-            return Ratios(r.fps[static_cast<size_t>(a)][e], r.fps[static_cast<size_t>(b)][e]);
-        });
-    };
+}
+
+// The ratio of two variants' fps, round by round at each edge.
+std::vector<PerRound> FpsRatios(const Rounds& r, int a, int b) {
+    return r.EachEdge([&](size_t e) {
+        return Ratios(r.fps[static_cast<size_t>(a)][e], r.fps[static_cast<size_t>(b)][e]);
+    });
+}
+
+// Each kind's program over its reference at each edge, and the plain frame's copy_ratio.
+void KindRatios(const RoundInput& input, const Rounds& r, Figures* figures) {
+    const auto add = [&](Figure f) { figures->push_back(std::move(f)); };
+    const auto name = [&](int v) { return input.variants[static_cast<size_t>(v)].name; };
+    const auto edge = [&](size_t e) { return input.edges[e]; };
     for (const RoundInput::Kind& kind : input.kinds) {
         if (!r.Measured(kind.program) || !r.Measured(kind.reference)) {
             continue;
         }
-        const std::vector<PerRound> ratios = fpsRatios(kind.program, kind.reference);
+        const std::vector<PerRound> ratios = FpsRatios(r, kind.program, kind.reference);
         for (size_t e = 0; e < r.edges; ++e) {
             add(FigureOf("fps_ratio", name(kind.program), edge(e), ratios[e], 4));
         }
@@ -243,14 +255,21 @@ std::vector<Figure> RoundFigures(const RoundInput& input) {
         }
         add(FigureOf("copy_ratio", input.variants[p].name, 0, Pooled(ratios), 4));
     }
-    // Each way over glCopyTexImage2D drawn beside it, at each edge, then over the edges.
+}
+
+// Each way over glCopyTexImage2D drawn beside it, at each edge, then over the edges; and the
+// reference over itself.
+void WayRatios(const RoundInput& input, const Rounds& r, Figures* figures) {
+    const auto add = [&](Figure f) { figures->push_back(std::move(f)); };
+    const auto name = [&](int v) { return input.variants[static_cast<size_t>(v)].name; };
+    const auto edge = [&](size_t e) { return input.edges[e]; };
     std::vector<std::pair<std::string, PerRound>> pooledWays;
     for (size_t w = 1; w < input.ways.size(); ++w) {
         const RoundInput::Way& way = input.ways[w];
         if (!r.Measured(way.variant) || !r.Measured(way.beside)) {
             continue;
         }
-        const std::vector<PerRound> ratios = fpsRatios(way.variant, way.beside);
+        const std::vector<PerRound> ratios = FpsRatios(r, way.variant, way.beside);
         for (size_t e = 0; e < r.edges; ++e) {
             add(FigureOf("way_fps_ratio", name(way.variant), edge(e), ratios[e], 4));
         }
@@ -261,9 +280,15 @@ std::vector<Figure> RoundFigures(const RoundInput& input) {
     }
     if (!input.kinds.empty() && r.Measured(input.again) && r.Measured(input.kinds[0].reference)) {
         add(FigureOf("again_ratio", name(input.again), 0,
-                     Pooled(fpsRatios(input.again, input.kinds[0].reference)), 4));
+                     Pooled(FpsRatios(r, input.again, input.kinds[0].reference)), 4));
     }
-    // Over the edges, a figure per round.
+}
+
+// Over the edges, a figure per round: each kind's rates and ratios, and its worst edge.
+void KindFiguresOverEdges(const RoundInput& input, const Rounds& r, Figures* figures) {
+    const auto add = [&](Figure f) { figures->push_back(std::move(f)); };
+    const auto name = [&](int v) { return input.variants[static_cast<size_t>(v)].name; };
+    const auto edge = [&](size_t e) { return input.edges[e]; };
     for (const RoundInput::Kind& kind : input.kinds) {
         if (!r.Measured(kind.program) || !r.Measured(kind.reference)) {
             continue;
@@ -272,23 +297,28 @@ std::vector<Figure> RoundFigures(const RoundInput& input) {
         const size_t q = static_cast<size_t>(kind.reference);
         add(FigureOf("kind_program_fps", kind.name, 0, Pooled(r.fps[p]), 2));
         add(FigureOf("kind_reference_fps", kind.name, 0, Pooled(r.fps[q]), 2));
-        add(FigureOf("kind_ratio", kind.name, 0, Pooled(fpsRatios(kind.program, kind.reference)),
+        add(FigureOf("kind_ratio", kind.name, 0, Pooled(FpsRatios(r, kind.program, kind.reference)),
                      4));
         add(FigureOf("kind_of_plain", kind.name, 0,
-                     Pooled(fpsRatios(kind.program, input.kinds[0].program)), 4));
+                     Pooled(FpsRatios(r, kind.program, input.kinds[0].program)), 4));
         // The ratio at the edge where its estimate is lowest, with an interval for the pick.
         std::vector<const Figure*> edges;
         for (size_t e = 0; e < r.edges; ++e) {
-            edges.push_back(FindFigure(figures, "fps_ratio", name(kind.program), edge(e)));
+            edges.push_back(FindFigure(*figures, "fps_ratio", name(kind.program), edge(e)));
         }
         if (std::find(edges.begin(), edges.end(), nullptr) == edges.end() && !edges.empty()) {
             add(LowestOf(edges, "kind_worst_edge_ratio", kind.name));
         }
     }
+}
+
+// What the statistics rows cost the reference, over the edges.
+void RowsFigure(const RoundInput& input, const Rounds& r, Figures* figures) {
     if (r.Measured(input.noRows) && !input.kinds.empty() && r.Measured(input.kinds[0].reference)) {
         const size_t q = static_cast<size_t>(input.kinds[0].reference);
         const size_t n = static_cast<size_t>(input.noRows);
-        add(FigureOf("rows_ms", input.variants[q].name, 0,
+        figures->push_back(
+            FigureOf("rows_ms", input.variants[q].name, 0,
                      OverEdges(r.EachEdge([&](size_t e) {
                          return Paired(r.frameMs[n][e], r.frameMs[q][e],
                                        [](double without, double with) { return with - without; });
@@ -296,6 +326,18 @@ std::vector<Figure> RoundFigures(const RoundInput& input) {
                                MedianOf),
                      4));
     }
+}
+
+} // namespace
+
+std::vector<Figure> RoundFigures(const RoundInput& input) {
+    const Rounds r(input);
+    std::vector<Figure> figures;
+    VariantFigures(input, r, &figures);
+    KindRatios(input, r, &figures);
+    WayRatios(input, r, &figures);
+    KindFiguresOverEdges(input, r, &figures);
+    RowsFigure(input, r, &figures);
     return figures;
 }
 

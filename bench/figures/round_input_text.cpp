@@ -1,4 +1,4 @@
-#include "bench/report/round_input_text.h"
+#include "bench/figures/round_input_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -126,6 +126,82 @@ std::string RoundInputText(const RoundInput& input) {
     return text;
 }
 
+namespace {
+
+// A frame_ms, copy_ms or gpu_ms line into the last variant: empty once read, else what is wrong.
+std::string SeriesRead(const std::vector<std::string>& words, RoundInput* read) {
+    const std::string& key = words[0];
+    if (read->variants.empty()) {
+        return key + " before any variant";
+    }
+    int edge = 0;
+    if (words.size() < 2 || !ReadInt(words[1], &edge) || edge < 0 ||
+        static_cast<size_t>(edge) >= read->edges.size()) {
+        return key + ": no edge index of the " + std::to_string(read->edges.size()) + " edges";
+    }
+    RoundInput::Variant& v = read->variants.back();
+    std::vector<std::vector<double>>& series = key == "frame_ms"  ? v.frameMs
+                                               : key == "copy_ms" ? v.copyMs
+                                                                  : v.gpuMs;
+    series.resize(std::max(series.size(), static_cast<size_t>(edge) + 1));
+    std::vector<double>& values = series[static_cast<size_t>(edge)];
+    values.clear();
+    for (size_t i = 2; i < words.size(); ++i) {
+        double value = 0.0;
+        if (!ReadDouble(words[i], &value)) {
+            return key + ": " + words[i] + " is not a number";
+        }
+        values.push_back(value);
+    }
+    return "";
+}
+
+// Any other line of the input: empty once read, else what is wrong.
+std::string FieldRead(const std::string& line, const std::vector<std::string>& words,
+                      RoundInput* read, bool* edgesRead) {
+    const std::string& key = words[0];
+    std::vector<int> ints;
+    // A variant's or a kind's name may hold spaces: it is the rest of the line.
+    if (key != "variant" && key != "kind" && !ReadInts(words, &ints)) {
+        return key + ": not whole numbers";
+    }
+    if (key == "block_frames" && ints.size() == 1 && ints[0] >= 1) {
+        read->blockFrames = static_cast<size_t>(ints[0]);
+    } else if (key == "edges" && !*edgesRead && read->variants.empty()) {
+        read->edges = ints;
+        *edgesRead = true;
+    } else if (key == "variant" && *edgesRead && words.size() >= 2) {
+        read->variants.emplace_back();
+        read->variants.back().name = RestAfter(line, 1);
+    } else if ((key == "copies" || key == "own_figures") && !read->variants.empty() &&
+               ints.size() == 1 && (ints[0] == 0 || ints[0] == 1)) {
+        (key == "copies" ? read->variants.back().copies : read->variants.back().ownFigures) =
+            ints[0] == 1;
+    } else if (key == "rounds" && !read->variants.empty()) {
+        read->variants.back().rounds = ints;
+    } else if (key == "kind" && words.size() >= 4) {
+        RoundInput::Kind kind;
+        if (!ReadInt(words[1], &kind.program) || !ReadInt(words[2], &kind.reference) ||
+            !NamesVariant(kind.program, *read, false) ||
+            !NamesVariant(kind.reference, *read, false)) {
+            return "kind: no such variants";
+        }
+        kind.name = RestAfter(line, 3);
+        read->kinds.push_back(kind);
+    } else if (key == "way" && ints.size() == 2 && NamesVariant(ints[0], *read, false) &&
+               NamesVariant(ints[1], *read, true)) {
+        read->ways.push_back({ints[0], ints[1]});
+    } else if ((key == "no_rows" || key == "again") && ints.size() == 1 &&
+               NamesVariant(ints[0], *read, true)) {
+        (key == "no_rows" ? read->noRows : read->again) = ints[0];
+    } else {
+        return "cannot be read: " + line;
+    }
+    return "";
+}
+
+} // namespace
+
 bool ReadRoundInput(const std::string& text, RoundInput* input, std::string* why) {
     RoundInput read;
     size_t next = 0;
@@ -155,68 +231,11 @@ bool ReadRoundInput(const std::string& text, RoundInput* input, std::string* why
             continue;
         }
         const std::string& key = words[0];
-        std::vector<int> ints;
-        if (key == "variant" || key == "kind") {
-            // A name may hold spaces: it is the rest of the line.
-        } else if (key == "frame_ms" || key == "copy_ms" || key == "gpu_ms") {
-            if (read.variants.empty()) {
-                return wrong(key + " before any variant");
-            }
-            int edge = 0;
-            if (words.size() < 2 || !ReadInt(words[1], &edge) || edge < 0 ||
-                static_cast<size_t>(edge) >= read.edges.size()) {
-                return wrong(key + ": no edge index of the " + std::to_string(read.edges.size()) +
-                             " edges");
-            }
-            RoundInput::Variant& v = read.variants.back();
-            std::vector<std::vector<double>>& series = key == "frame_ms"  ? v.frameMs
-                                                       : key == "copy_ms" ? v.copyMs
-                                                                          : v.gpuMs;
-            series.resize(std::max(series.size(), static_cast<size_t>(edge) + 1));
-            std::vector<double>& values = series[static_cast<size_t>(edge)];
-            values.clear();
-            for (size_t i = 2; i < words.size(); ++i) {
-                double value = 0.0;
-                if (!ReadDouble(words[i], &value)) {
-                    return wrong(key + ": " + words[i] + " is not a number");
-                }
-                values.push_back(value);
-            }
-            continue;
-        } else if (!ReadInts(words, &ints)) {
-            return wrong(key + ": not whole numbers");
-        }
-        if (key == "block_frames" && ints.size() == 1 && ints[0] >= 1) {
-            read.blockFrames = static_cast<size_t>(ints[0]);
-        } else if (key == "edges" && !edgesRead && read.variants.empty()) {
-            read.edges = ints;
-            edgesRead = true;
-        } else if (key == "variant" && edgesRead && words.size() >= 2) {
-            read.variants.emplace_back();
-            read.variants.back().name = RestAfter(line, 1);
-        } else if ((key == "copies" || key == "own_figures") && !read.variants.empty() &&
-                   ints.size() == 1 && (ints[0] == 0 || ints[0] == 1)) {
-            (key == "copies" ? read.variants.back().copies : read.variants.back().ownFigures) =
-                ints[0] == 1;
-        } else if (key == "rounds" && !read.variants.empty()) {
-            read.variants.back().rounds = ints;
-        } else if (key == "kind" && words.size() >= 4) {
-            RoundInput::Kind kind;
-            if (!ReadInt(words[1], &kind.program) || !ReadInt(words[2], &kind.reference) ||
-                !NamesVariant(kind.program, read, false) ||
-                !NamesVariant(kind.reference, read, false)) {
-                return wrong("kind: no such variants");
-            }
-            kind.name = RestAfter(line, 3);
-            read.kinds.push_back(kind);
-        } else if (key == "way" && ints.size() == 2 && NamesVariant(ints[0], read, false) &&
-                   NamesVariant(ints[1], read, true)) {
-            read.ways.push_back({ints[0], ints[1]});
-        } else if ((key == "no_rows" || key == "again") && ints.size() == 1 &&
-                   NamesVariant(ints[0], read, true)) {
-            (key == "no_rows" ? read.noRows : read.again) = ints[0];
-        } else {
-            return wrong("cannot be read: " + line);
+        const bool series = key == "frame_ms" || key == "copy_ms" || key == "gpu_ms";
+        const std::string what =
+            series ? SeriesRead(words, &read) : FieldRead(line, words, &read, &edgesRead);
+        if (!what.empty()) {
+            return wrong(what);
         }
     }
     if (number == 0) {

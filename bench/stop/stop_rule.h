@@ -10,7 +10,7 @@
 
 #include "bench/measure/round_kinds.h"
 #include "bench/measure/run_record.h"
-#include "bench/report/round_figures.h"
+#include "bench/figures/round_figures.h"
 
 // Half the interval, in percent of the estimate, that a headline figure must reach.
 constexpr double surePercent = 2.0;

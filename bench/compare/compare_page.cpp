@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "bench/report/compare.h"
-#include "bench/report/answers.h"
+#include "bench/compare/compare.h"
+#include "bench/figures/answers.h"
 #include "bench/report/svg_plot.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/measure/run_record.h"
-#include "bench/report/round_figures.h"
+#include "bench/figures/round_figures.h"
 
 struct WayWords {
     std::string variant; // the variant timed as the program times its copy

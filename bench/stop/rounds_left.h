@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/report/stop_rule.h"
+#include "bench/stop/stop_rule.h"
 
 // The seconds the rounds have left after the timed rounds that took roundSeconds: each round
 // ahead takes the pace of the rounds so far of its kind (RoundSecondsAhead), and they go on to

@@ -13,9 +13,6 @@
 constexpr int benchCsvVersion = 4;
 extern const char benchCsvHeader[]; // "measure,variant,edge,round,samples,value,low,high"
 
-struct MachineDescription;
-struct Results;
-
 struct BenchRow {
     std::string measure;
     std::string variant;
@@ -45,10 +42,6 @@ std::string CsvLine(const BenchRow& row);
 // The whole file: the header, the format row with the count of the file's lines, the rows, and
 // the end row with the count of the lines before it.
 std::string CsvText(const std::vector<BenchRow>& rows);
-// Every row of the run to out: the machine, what each name means, the ways skipped or failed,
-// the display wait, then every figure with its interval and its rounds. False when writing
-// failed.
-bool WriteCsv(const Results& results, const MachineDescription& machine, FILE* out);
 
 // Reads a file as the benchmark wrote it, or as a spreadsheet saved it again (Windows line ends,
 // a UTF-8 byte-order mark, texts quoted, or semicolons between the fields and decimal commas).

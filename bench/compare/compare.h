@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "bench/report/round_figures.h"
+#include "bench/figures/round_figures.h"
 
 struct ComparedFigure {
     std::string measure;

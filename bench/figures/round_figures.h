@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/report/bench_csv.h"
-#include "bench/report/intervals.h"
+#include "bench/csv/bench_csv.h"
+#include "bench/figures/intervals.h"
 
 // A block's frame times to the block's figure.
 using BlockFigure = double (*)(std::vector<double> frames);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/report/stop_rule.h"
+#include "bench/stop/stop_rule.h"
 
 // The ranges of the whole numbers the options take.
 constexpr int mostSeconds = 86400;
@@ -34,7 +34,7 @@ struct RunOptions {
     bool testBrokenWayLate = false;
     bool testFailChild = false;
     // For measuring the figures another way: the run's frames, as the figures take them, to
-    // this file at its end (bench/report/round_input_text.h).
+    // this file at its end (bench/figures/round_input_text.h).
     std::string testFramesFile;
 };
 

@@ -1,4 +1,4 @@
-#include "bench/report/intervals.h"
+#include "bench/figures/intervals.h"
 
 #include <algorithm>
 #include <cmath>

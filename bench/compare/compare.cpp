@@ -1,10 +1,10 @@
-#include "bench/report/compare.h"
+#include "bench/compare/compare.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "bench/report/answers.h"
+#include "bench/figures/answers.h"
 
 namespace {
 

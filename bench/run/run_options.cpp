@@ -1,5 +1,5 @@
 // Reads and checks the frame benchmark's options.
-#include "bench/report/run_options.h"
+#include "bench/run/run_options.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 // The frame benchmark's rule for ending its rounds, and the words on its headline figures.
-#include "bench/report/stop_rule.h"
+#include "bench/stop/stop_rule.h"
 
 #include <algorithm>
 #include <cmath>

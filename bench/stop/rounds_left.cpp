@@ -1,5 +1,5 @@
 // The time the frame benchmark's rounds have left.
-#include "bench/report/rounds_left.h"
+#include "bench/stop/rounds_left.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/measure/results.h"
-#include "bench/report/round_figures.h"
+#include "bench/figures/round_figures.h"
 
 // Calls per frame; 0 without frames.
 double PerFrame(uint64_t calls, uint64_t frames);

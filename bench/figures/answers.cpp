@@ -1,4 +1,4 @@
-#include "bench/report/answers.h"
+#include "bench/figures/answers.h"
 
 #include <algorithm>
 #include <cstdio>

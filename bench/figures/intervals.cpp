@@ -273,7 +273,9 @@ Interval WithBetweenRunSpread(const Interval& change, double sd) {
     const double offsets = normalQuantile * std::sqrt(2.0) * sd;
     const auto wider = [&](double end) {
         const double half = std::log(end) - centre;
-        return std::exp(centre + std::copysign(std::hypot(half, offsets), half));
+        // Not std::hypot, which would import _hypot beyond the C runtime functions the exe keeps
+        // to.
+        return std::exp(centre + std::copysign(std::sqrt(half * half + offsets * offsets), half));
     };
     Interval widened = change;
     widened.low = wider(change.low);

@@ -338,10 +338,17 @@ const char* LoadCaveatText(const ComparedFigure& f) {
     }
     if (IsHelpPanelRatio(f)) {
         // Measured: a quiet run against one with every core busy, 1.365 to 1.128 (English) and
-        // 1.484 to 1.197 (Slovak), while the other kinds' ratios held within 3%.
+        // 1.484 to 1.197 (Slovak), while the other kinds' ratios moved 3.4% or less.
         return "the reference draws the help panel a character at a time, and between a quiet "
                "run and one with every core busy this ratio fell by a fifth here while the other "
                "kinds' held: it moves with the machine's load, and its change may be the load's.";
+    }
+    if (f.measure == "copy_ratio") {
+        // Measured: 0.98 to 1.03 over every edge in six quiet runs, 0.77 to 0.93 in four with
+        // every core busy.
+        return "the copies take a fraction of a millisecond, and with every core busy this "
+               "ratio read 0.77 to 0.93 in four runs here against 0.98 to 1.03 quiet: it moves "
+               "with the machine's load, and its change may be the load's.";
     }
     return nullptr;
 }

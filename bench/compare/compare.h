@@ -122,8 +122,8 @@ bool UsesProcessorMemory(const ComparedFigure& figure);
 // reference draws the panel a character at a time.
 bool IsHelpPanelRatio(const ComparedFigure& figure);
 // Whether the figure's call reads with the caveat that it felt the load's change: a way's ratio
-// that UsesProcessorMemory, or a help panel's, called changed, where the machine changed or the
-// runs' noise differs.
+// that UsesProcessorMemory, a help panel's or the copy time's, called changed, where the machine
+// changed or the runs' noise differs.
 bool LoadCaveat(const Comparison& comparison, const ComparedFigure& figure);
 // The caveat's words for the figure, as the console's note and the page's row both say them; null
 // for a figure that has none.

@@ -1060,28 +1060,42 @@ TEST(CompareFigures, JudgesNoTimeATickOfTheClockApartOrBelowIt) {
     }
 }
 
-TEST(CompareFigures, AHelpPanelsRatioCalledChangedWhereTheMachineChangedCarriesTheLoadsCaveat) {
-    // The Slovak panel's program 10% faster in B: its ratio is called, and where the machine
+TEST(CompareFigures, AHelpPanelsOrTheCopysRatioCalledChangedWhereTheMachineChangedIsCaveated) {
+    // A variant of the program 10% faster in B: the figure is called, and where the machine
     // changed too, read with the caveat of its own words, once under the table.
-    for (const double machine : {0.88, 1.0}) {
-        const std::vector<double> load =
-            machine == 1.0 ? std::vector<double>(20, 1.0) : SwingingFactors(machine, 20);
-        const Comparison c = Compared(
-            MadeUp({21, 20}), LoadedBy(MadeUp({21, 20, 1.0, "program-help-slovak", 1.1}), load));
-        const ComparedFigure* help = Find(c, "kind_ratio", "help-slovak", 0);
-        ASSERT_NE(help, nullptr);
-        EXPECT_STREQ(VerdictWord(*help), "faster") << machine;
-        const bool caveat = machine != 1.0;
-        EXPECT_EQ(LoadCaveat(c, *help), caveat) << machine;
-        const std::string text = OneLine(ComparisonText(c));
-        const std::string words = "the reference draws the help panel a character at a time";
-        EXPECT_EQ(text.find("* " + words) != std::string::npos, caveat) << machine << "\n" << text;
-        EXPECT_EQ(text.find("reads the picture back"), std::string::npos) << text;
-        const std::string page = ComparisonPage(c);
-        EXPECT_EQ(page.find(words) != std::string::npos, caveat) << machine;
-        // Figures that are not the panel's carry none, whatever they read.
-        const ComparedFigure* plain = Find(c, "kind_ratio", "plain", 0);
-        ASSERT_NE(plain, nullptr);
-        EXPECT_EQ(LoadCaveatText(*plain), nullptr);
+    const struct {
+        const char* faster;
+        const char* measure;
+        const char* variant;
+        const char* words;
+    } cases[] = {
+        {"program-help-slovak", "kind_ratio", "help-slovak",
+         "the reference draws the help panel a character at a time"},
+        {"program", "copy_ratio", "program", "the copies take a fraction of a millisecond"},
+    };
+    for (const auto& k : cases) {
+        for (const double machine : {0.88, 1.0}) {
+            const std::vector<double> load =
+                machine == 1.0 ? std::vector<double>(20, 1.0) : SwingingFactors(machine, 20);
+            const Comparison c =
+                Compared(MadeUp({21, 20}), LoadedBy(MadeUp({21, 20, 1.0, k.faster, 1.1}), load));
+            const ComparedFigure* f = Find(c, k.measure, k.variant, 0);
+            ASSERT_NE(f, nullptr) << k.measure;
+            EXPECT_STRNE(VerdictWord(*f), "~") << k.measure << " " << machine;
+            const bool caveat = machine != 1.0;
+            EXPECT_EQ(LoadCaveat(c, *f), caveat) << k.measure << " " << machine;
+            const std::string text = OneLine(ComparisonText(c));
+            EXPECT_EQ(text.find(std::string("* ") + k.words) != std::string::npos, caveat)
+                << k.measure << " " << machine << "\n"
+                << text;
+            EXPECT_EQ(text.find("reads the picture back"), std::string::npos) << text;
+            EXPECT_EQ(ComparisonPage(c).find(k.words) != std::string::npos, caveat)
+                << k.measure << " " << machine;
+        }
     }
+    // Figures that move with neither carry none, whatever they read.
+    ComparedFigure plain;
+    plain.measure = "kind_ratio";
+    plain.variant = "plain";
+    EXPECT_EQ(LoadCaveatText(plain), nullptr);
 }

@@ -56,6 +56,8 @@ retried=()
 if [ "$windows_status" -ne 0 ]; then
     mapfile -t retried < <(sed -nE 's/^\s*[0-9]+ - ([^ ]+) \(.*\)$/\1/p' build/windows/ctest.log)
     echo "once more, one at a time: ${retried[*]}"
+    # The first pass's full output stays beside the second's.
+    cp build/windows/Testing/Temporary/LastTest.log build/windows/ctest-beside-details.log
     ctest --preset windows --rerun-failed -j 1 2>&1 | tee build/windows/ctest-again.log
     windows_status=${PIPESTATUS[0]}
 fi

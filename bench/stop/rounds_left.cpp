@@ -45,8 +45,8 @@ std::string LimitsFirstText(const StopLimits& limits, const StopDecision& decisi
     }
     char text[512];
     snprintf(text, sizeof text,
-             "At the pace and spread so far, %s will end the rounds first: after about %d "
-             "rounds the widest headline figure will be about +-%.1f%%, where +-2%% needs about "
+             "At the pace and spread so far, %s would end the rounds first: after about %d "
+             "rounds the widest headline figure would be about +-%.1f%%, where +-2%% needs about "
              "%d. Other programs using the processor are what widen the figures: closing them "
              "beats waiting.",
              limit, decision.roundsAllowed, decision.widestThen, decision.roundsToBeSure);

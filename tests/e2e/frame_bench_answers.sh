@@ -42,7 +42,7 @@ bench_run rounds --rounds 12 --frames 2
 # what the 12 rounds will reach, once.
 limits_first=$(grep -o 'At the pace and spread so far' "$work/rounds.text" | wc -l)
 expect_eq "$limits_first" 1 "rounds: lines on what the limits let the rounds reach"
-said=' round +([6-9]|1[01]) done, [^A]*At the pace and spread so far, the most rounds asked for \(--rounds 12\) will end the rounds first: after about 12 rounds the widest headline figure will be about \+-[0-9]+\.[0-9]%, where \+-2% needs about (1[3-9]|[2-9][0-9]|[0-9]{3,})\. Other programs using the processor are what widen the figures: closing them beats waiting\.'
+said=' round +([6-9]|1[01]) done, [^A]*At the pace and spread so far, the most rounds asked for \(--rounds 12\) would end the rounds first: after about 12 rounds the widest headline figure would be about \+-[0-9]+\.[0-9]%, where \+-2% needs about (1[3-9]|[2-9][0-9]|[0-9]{3,})\. Other programs using the processor are what widen the figures: closing them beats waiting\.'
 [[ "$(cat "$work/rounds.text")" =~ $said ]] &&
     echo "ok: rounds: after a round with intervals, what the 12 rounds will reach" ||
     fail "rounds: the line on what the limits let the rounds reach: $(grep -B2 -A3 'At the pace' "$work/rounds.out")"

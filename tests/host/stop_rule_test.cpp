@@ -383,8 +383,8 @@ TEST(LimitsFirstText, SaysWhatTheRoundsWillReachWhereTheLimitsEndThemBeforeTwoPe
     EXPECT_GT(busy.roundsToBeSure, 25);
     char expected[512];
     snprintf(expected, sizeof expected,
-             "At the pace and spread so far, the time budget (5:30) will end the rounds first: "
-             "after about 25 rounds the widest headline figure will be about +-%.1f%%, where "
+             "At the pace and spread so far, the time budget (5:30) would end the rounds first: "
+             "after about 25 rounds the widest headline figure would be about +-%.1f%%, where "
              "+-2%% needs about %d. Other programs using the processor are what widen the "
              "figures: closing them beats waiting.",
              WidestPercentAt(Headlines(6.0), 10, 25), busy.roundsToBeSure);
@@ -397,7 +397,7 @@ TEST(LimitsFirstText, SaysWhatTheRoundsWillReachWhereTheLimitsEndThemBeforeTwoPe
     const StopDecision capped = DecideStop(Headlines(6.0), Alike(10, 13.0), twenty, StopDecision());
     EXPECT_EQ(capped.roundsAllowed, 20);
     EXPECT_NE(LimitsFirstText(twenty, capped)
-                  .find("the most rounds asked for (--rounds 20) will end the rounds first: "
+                  .find("the most rounds asked for (--rounds 20) would end the rounds first: "
                         "after about 20 rounds"),
               std::string::npos)
         << LimitsFirstText(twenty, capped);

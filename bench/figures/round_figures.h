@@ -49,7 +49,12 @@ struct RoundInput {
     int noRows = -1;       // the reference without its rows, or -1
     int again = -1;        // the reference's plain frame drawn again beside it, or -1
     // How the figures are read from it: each block's figure from its first usedFrames frames
-    // (0: all of them).
+    // (0: all of them). The median, measured against the fastest frame and the fastest fifth's
+    // mean at blocks of 5, 10 and 20 (the median over the 11 headline ratios of their spread per
+    // round): beside other builds 3.83/2.81/2.12% for the median, 3.83/3.41/2.68% and
+    // 3.83/2.94/2.27% for the others; with every core busy 9.8/6.2/4.2% against 21.1/20.4/18.4%
+    // and 21.1/15.3/9.2%. The renderer's own threads compete with the load, so a fastest frame is
+    // a rare lucky one, not the true cost.
     BlockFigure blockFigure = MedianOf;
     size_t usedFrames = 0;
 };

@@ -27,6 +27,7 @@ if(WIN32)
     ${CMAKE_SOURCE_DIR}/bench/figures/intervals.cpp ${CMAKE_SOURCE_DIR}/bench/figures/answers.cpp
     ${CMAKE_SOURCE_DIR}/bench/stop/stop_rule.cpp ${CMAKE_SOURCE_DIR}/bench/csv/bench_csv.cpp
     ${CMAKE_SOURCE_DIR}/bench/compare/compare.cpp
+    ${CMAKE_SOURCE_DIR}/bench/compare/compare_text.cpp
     ${CMAKE_SOURCE_DIR}/bench/measure/results.cpp
     ${CMAKE_SOURCE_DIR}/bench/measure/frame_variants.cpp
     ${CMAKE_SOURCE_DIR}/bench/measure/display_wait.cpp
@@ -52,6 +53,7 @@ else()
   vellicor_host_test(bench_csv_host_tests host/bench_csv_test.cpp host/compare_test.cpp
     ${CMAKE_SOURCE_DIR}/bench/csv/bench_csv.cpp ${CMAKE_SOURCE_DIR}/bench/figures/round_figures.cpp
     ${CMAKE_SOURCE_DIR}/bench/figures/intervals.cpp ${CMAKE_SOURCE_DIR}/bench/compare/compare.cpp
+    ${CMAKE_SOURCE_DIR}/bench/compare/compare_text.cpp
     ${CMAKE_SOURCE_DIR}/bench/compare/compare_page.cpp
     ${CMAKE_SOURCE_DIR}/bench/figures/answers.cpp ${CMAKE_SOURCE_DIR}/bench/report/svg_plot.cpp
     ${CMAKE_SOURCE_DIR}/bench/stop/stop_rule.cpp)
@@ -69,6 +71,7 @@ else()
   # whose answer is known: in the figures, the CSV, the page and a comparison.
   vellicor_host_test(bench_report_host_tests host/bench_report_test.cpp host/bench_answers_test.cpp
     ${CMAKE_SOURCE_DIR}/bench/compare/compare.cpp
+    ${CMAKE_SOURCE_DIR}/bench/compare/compare_text.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/svg_plot.cpp
     ${CMAKE_SOURCE_DIR}/bench/csv/bench_csv.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/html_report.cpp

@@ -22,6 +22,7 @@ if(WIN32)
   vellicor_win_test(bench_answers_win_tests
     win/bench_answers_test.cpp
     ${report_dir}/bench_tables.cpp ${report_dir}/bench_csv_writer.cpp ${report_dir}/html_report.cpp
+    ${report_dir}/html_tables.cpp
     ${report_dir}/svg_plot.cpp ${report_dir}/output_files.cpp
     ${CMAKE_SOURCE_DIR}/bench/figures/figures.cpp ${CMAKE_SOURCE_DIR}/bench/figures/round_figures.cpp
     ${CMAKE_SOURCE_DIR}/bench/figures/intervals.cpp ${CMAKE_SOURCE_DIR}/bench/figures/answers.cpp
@@ -74,7 +75,7 @@ else()
     ${CMAKE_SOURCE_DIR}/bench/compare/compare_text.cpp
     ${CMAKE_SOURCE_DIR}/bench/report/svg_plot.cpp
     ${CMAKE_SOURCE_DIR}/bench/csv/bench_csv.cpp
-    ${CMAKE_SOURCE_DIR}/bench/report/html_report.cpp
+    ${CMAKE_SOURCE_DIR}/bench/report/html_report.cpp ${CMAKE_SOURCE_DIR}/bench/report/html_tables.cpp
     ${CMAKE_SOURCE_DIR}/bench/support/software_renderer.cpp
     ${CMAKE_SOURCE_DIR}/bench/measure/display_wait.cpp
     ${CMAKE_SOURCE_DIR}/bench/figures/round_figures.cpp

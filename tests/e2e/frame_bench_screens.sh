@@ -36,9 +36,11 @@ PY
 frame_bench: round 2; too few rounds for intervals, at most 0:[0-9]{2} left' "$size: the rounds in the window's title"
 
     [ "$size" = 1366x768 ] || continue
-    # The console is too tall to fit whole below the window here, and too wide beside it.
+    # The console is too tall to fit whole below the window here, and too wide beside it. Blocks
+    # of 10 frames keep the rounds' window up for seconds: with 2, a busy machine's probe once saw
+    # the console but never the window beside it.
     desktop=console$size
-    (cd "$run" && wine explorer "/desktop=$desktop,$size" wineconsole.exe frame_bench.exe --quick \
+    (cd "$run" && wine explorer "/desktop=$desktop,$size" wineconsole.exe frame_bench.exe --quick --frames 10 \
         --csv "$(winepath -w "$work/$desktop.csv" 2>/dev/null)" >/dev/null 2>&1 </dev/null) &
     pid=$!
     : >"$work/$desktop.all"

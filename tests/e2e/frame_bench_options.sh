@@ -202,9 +202,10 @@ sides = {(t.split()[1], int(t.split()[3]) % 2) for t in seen}
 sys.exit(0 if ok and len(sides) == 4 else 1)
 PY
     fail "the start-up and rebuild runs' titles"
-echo "README.txt's claims against what the exe prints"
-/usr/bin/python3 "$top/tests/e2e/readme_claims.py" "$top/docs/README.txt.in" "$work/help.out" \
-    "$work/first.out" "$work/steps.out" || fail "README.txt's claims against the exe"
+echo "README.txt's and frame_bench.txt's claims against what the exe prints"
+/usr/bin/python3 "$top/tests/e2e/readme_claims.py" "$top/docs/README.txt.in" \
+    "$top/docs/frame_bench.txt.in" "$work/help.out" "$work/first.out" "$work/steps.out" ||
+    fail "README.txt's and frame_bench.txt's claims against the exe"
 # Before them the window's own title: the untimed round first, then the first timed one.
 expect_eq "$(titles_of steps | grep -E '^frame_bench: (warming up|round 1)$' | uniq | tr '\n' '|')" \
     "frame_bench: warming up|frame_bench: round 1|" "the window's titles while warming up and in round 1"

@@ -6,10 +6,10 @@
 # comparing two runs, each run's CSV and page kept and naming its own CSV, the window's title
 # warming up and then in round 1, the start-up runs counted in their windows' titles; a start-up
 # run that fails, whose rounds' figures are still printed and saved, with exit code 1;
-# --quick on a screen smaller than its window; README.txt's claims that can be read from it (its
-# options, the counts of runs, the files written) against --help and the runs' consoles; and a
-# run's frames written with --test-frames-file, read by the host preset's block_figures (or
-# $BLOCK_FIGURES).
+# --quick on a screen smaller than its window; README.txt's and frame_bench.txt's claims that can
+# be read from it (its options, the counts of runs, the files written) against --help and the
+# runs' consoles; and a run's frames written with --test-frames-file, read by the host preset's
+# block_figures (or $BLOCK_FIGURES).
 #   frame_bench_options.sh BUILD   (DISPLAY, WINEPREFIX and a running wineserver come from the
 #   session)
 set -uo pipefail

@@ -17,11 +17,12 @@ source "$top/scripts/wine_env.sh"
 source "$top/tests/e2e/scene_helpers.sh"
 begin_scene_run
 
-echo "the zip: named for the version, holding the program, its data, README.txt and LICENSE.txt"
+echo "the zip: named for the version, holding the program, its data, README.txt and LICENSE.txt,"
+echo "and frame_bench.txt beside frame_bench.exe"
 [ "$(basename "$zip")" = "vellicor-$version-win64.zip" ] || fail "zip name $(basename "$zip")"
 [ -f "$zip" ] || fail "no zip at $zip"
 wanted="LICENSE.txt README.txt data/ data/earth.bmp data/font.bmp data/init.txt vellicor.exe"
-[ "$bench" = 1 ] && wanted="$wanted frame_bench.exe"
+[ "$bench" = 1 ] && wanted="$wanted frame_bench.exe frame_bench.txt"
 held=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
 [ "$held" = "$(tr ' ' '\n' <<<"$wanted" | sort | tr '\n' ' ')" ] || fail "the zip holds: $held"
 unzip -q "$zip" -d "$run" || fail "the zip does not unpack"
@@ -65,19 +66,51 @@ for program in "$run"/*.exe; do
     done
 done
 
+# Fails unless the zip's text file $1 has Windows line ends, starts with the UTF-8 byte-order
+# mark that Notepad knows, is UTF-8 and, those line ends removed, is docs/$1.in with the version
+# filled in.
+expect_notepad_text() {
+    local text="$run/$1" lines
+    lines=$(wc -l <"$text")
+    [ "$lines" -gt 0 ] && [ "$(grep -c $'\r$' "$text")" = "$lines" ] ||
+        fail "$1 has bare line feeds"
+    [ "$(head -c3 "$text" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
+        fail "$1 does not start with the UTF-8 byte-order mark"
+    iconv -f UTF-8 -t UTF-16 "$text" >/dev/null 2>&1 || fail "$1 is not UTF-8"
+    cmp -s <(tr -d '\r' <"$text") <(sed "s/@PROJECT_VERSION@/$version/g" "$top/docs/$1.in") ||
+        fail "$1 is not docs/$1.in with the version filled in"
+}
 echo "README.txt: Windows line ends, UTF-8 that Notepad knows, the version, the keys, the boxes,"
-echo "the licences"
+echo "the benchmark's front, the licences"
+expect_notepad_text README.txt
 readme="$run/README.txt"
-[ "$(grep -c $'\r$' "$readme")" = "$(wc -l <"$readme")" ] || fail "README.txt has bare line feeds"
-[ "$(head -c3 "$readme" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
-    fail "README.txt does not start with the UTF-8 byte-order mark"
-iconv -f UTF-8 -t UTF-16 "$readme" >/dev/null 2>&1 || fail "README.txt is not UTF-8"
 for text in "Vellicor $version" "F1" "Escape" "colorbit" "The graphics mode is not supported." \
     "Chcete pokracovat v okne?" "Chyba pri vytvarani sceny." "Chyba načítania obrázka." \
     "Unknown DIB file format." "frame_bench.csv" "LICENSE.txt" "Credit: NASA." \
     "Copyright (c) 2003 by Bitstream, Inc." "THE FONT SOFTWARE IS PROVIDED \"AS IS\""; do
     grep -qF "$text" "$readme" || fail "README.txt lacks: $text"
 done
+# The program first; the benchmark after it in one screen, naming the file that tells the rest.
+parts=$(tr -d '\r' <"$readme" | grep -xn -e 'When the program does not start' -e 'frame_bench.exe' \
+    -e 'Licences' | cut -d: -f2 | tr '\n' '|')
+[ "$parts" = "When the program does not start|frame_bench.exe|Licences|" ] ||
+    fail "README.txt's parts in this order: $parts"
+front=$(tr -d '\r' <"$readme" | sed -n '/^frame_bench.exe$/,/^Licences$/p')
+[ "$(wc -l <<<"$front")" -le 40 ] && [ "$(wc -L <<<"$front")" -le 76 ] ||
+    fail "README.txt's part on frame_bench.exe is longer than a screen:" \
+        "$(wc -l <<<"$front") lines, $(wc -L <<<"$front") columns"
+for text in "frame_bench --compare frame_bench.csv frame_bench-1.csv" "compare.html" \
+    "frame_bench.txt"; do
+    grep -qF "$text" <<<"$front" || fail "README.txt's part on frame_bench.exe lacks: $text"
+done
+if [ "$bench" = 1 ]; then
+    echo "frame_bench.txt: Windows line ends and UTF-8 that Notepad knows, the rest on the benchmark"
+    expect_notepad_text frame_bench.txt
+    for text in "Vellicor $version" "frame_bench --help" "reference-again" "--csv FILE" \
+        "Hodges-Lehmann" "compare.html"; do
+        grep -qF -- "$text" "$run/frame_bench.txt" || fail "frame_bench.txt lacks: $text"
+    done
+fi
 grep -qF "Version $version" "$top/README.md" || fail "README.md does not state version $version"
 named=$(grep -o 'vellicor-[0-9.]*-win64\.zip' "$top/README.md" | sort -u | tr '\n' ' ')
 [ "$named" = "$(basename "$zip") " ] || fail "README.md names the zips $named"

@@ -6,10 +6,10 @@
 # comparing two runs, each run's CSV and page kept and naming its own CSV, the window's title
 # warming up and then in round 1, the start-up runs counted in their windows' titles; a start-up
 # run that fails, whose rounds' figures are still printed and saved, with exit code 1;
-# --quick on a screen smaller than its window; README.txt's claims that can be read from it (its
-# options, the counts of runs, the files written) against --help and the runs' consoles; and a
-# run's frames written with --test-frames-file, read by the host preset's block_figures (or
-# $BLOCK_FIGURES).
+# --quick on a screen smaller than its window; README.txt's and frame_bench.txt's claims that can
+# be read from it (its options, the counts of runs, the files written) against --help and the
+# runs' consoles; and a run's frames written with --test-frames-file, read by the host preset's
+# block_figures (or $BLOCK_FIGURES).
 #   frame_bench_options.sh BUILD   (DISPLAY, WINEPREFIX and a running wineserver come from the
 #   session)
 set -uo pipefail
@@ -202,9 +202,10 @@ sides = {(t.split()[1], int(t.split()[3]) % 2) for t in seen}
 sys.exit(0 if ok and len(sides) == 4 else 1)
 PY
     fail "the start-up and rebuild runs' titles"
-echo "README.txt's claims against what the exe prints"
-/usr/bin/python3 "$top/tests/e2e/readme_claims.py" "$top/docs/README.txt.in" "$work/help.out" \
-    "$work/first.out" "$work/steps.out" || fail "README.txt's claims against the exe"
+echo "README.txt's and frame_bench.txt's claims against what the exe prints"
+/usr/bin/python3 "$top/tests/e2e/readme_claims.py" "$top/docs/README.txt.in" \
+    "$top/docs/frame_bench.txt.in" "$work/help.out" "$work/first.out" "$work/steps.out" ||
+    fail "README.txt's and frame_bench.txt's claims against the exe"
 # Before them the window's own title: the untimed round first, then the first timed one.
 expect_eq "$(titles_of steps | grep -E '^frame_bench: (warming up|round 1)$' | uniq | tr '\n' '|')" \
     "frame_bench: warming up|frame_bench: round 1|" "the window's titles while warming up and in round 1"

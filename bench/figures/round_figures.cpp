@@ -201,26 +201,30 @@ using Figures = std::vector<Figure>;
 // Each variant's own figures at each edge: frame_ms, fps, copy_ms and gpu_copy_ms.
 void VariantFigures(const RoundInput& input, const Rounds& r, Figures* figures) {
     const auto add = [&](Figure f) { figures->push_back(std::move(f)); };
-    const auto edge = [&](size_t e) { return input.edges[e]; };
     for (size_t v = 0; v < input.variants.size(); ++v) {
         const RoundInput::Variant& variant = input.variants[v];
         for (size_t e = 0; e < r.edges && variant.ownFigures; ++e) {
             if (r.fps[v][e].values.empty()) {
                 continue;
             }
-            Figure frameMs = FigureOf("frame_ms", variant.name, edge(e), r.frameMs[v][e], 4);
+            Figure frameMs = FigureOf("frame_ms", variant.name, input.edges[e], r.frameMs[v][e], 4);
             frameMs.roundRows = false; // the fps rows' reciprocals
             add(frameMs);
-            add(FigureOf("fps", variant.name, edge(e), r.fps[v][e], 2));
+            add(FigureOf("fps", variant.name, input.edges[e], r.fps[v][e], 2));
             if (variant.copies) {
-                add(FigureOf("copy_ms", variant.name, edge(e), r.copyMs[v][e], 4));
+                add(FigureOf("copy_ms", variant.name, input.edges[e], r.copyMs[v][e], 4));
             }
             if (e < variant.gpuMs.size() && !variant.gpuMs[e].empty()) {
-                add(MakeFigure("gpu_copy_ms", variant.name, edge(e),
+                add(MakeFigure("gpu_copy_ms", variant.name, input.edges[e],
                                Blocks(input, variant.gpuMs[e]), 4));
             }
         }
     }
+}
+
+// The name of the variant of that index.
+const std::string& VariantName(const RoundInput& input, int v) {
+    return input.variants[static_cast<size_t>(v)].name;
 }
 
 // The ratio of two variants' fps, round by round at each edge.
@@ -233,15 +237,14 @@ std::vector<PerRound> FpsRatios(const Rounds& r, int a, int b) {
 // Each kind's program over its reference at each edge, and the plain frame's copy_ratio.
 void KindRatios(const RoundInput& input, const Rounds& r, Figures* figures) {
     const auto add = [&](Figure f) { figures->push_back(std::move(f)); };
-    const auto name = [&](int v) { return input.variants[static_cast<size_t>(v)].name; };
-    const auto edge = [&](size_t e) { return input.edges[e]; };
     for (const RoundInput::Kind& kind : input.kinds) {
         if (!r.Measured(kind.program) || !r.Measured(kind.reference)) {
             continue;
         }
         const std::vector<PerRound> ratios = FpsRatios(r, kind.program, kind.reference);
         for (size_t e = 0; e < r.edges; ++e) {
-            add(FigureOf("fps_ratio", name(kind.program), edge(e), ratios[e], 4));
+            add(FigureOf("fps_ratio", VariantName(input, kind.program), input.edges[e], ratios[e],
+                         4));
         }
     }
     if (!input.kinds.empty() && r.Measured(input.kinds[0].program) &&
@@ -251,7 +254,7 @@ void KindRatios(const RoundInput& input, const Rounds& r, Figures* figures) {
         const std::vector<PerRound> ratios =
             r.EachEdge([&](size_t e) { return Ratios(r.copyMs[p][e], r.copyMs[q][e]); });
         for (size_t e = 0; e < r.edges; ++e) {
-            add(FigureOf("copy_ratio", input.variants[p].name, edge(e), ratios[e], 4));
+            add(FigureOf("copy_ratio", input.variants[p].name, input.edges[e], ratios[e], 4));
         }
         add(FigureOf("copy_ratio", input.variants[p].name, 0, Pooled(ratios), 4));
     }
@@ -261,8 +264,6 @@ void KindRatios(const RoundInput& input, const Rounds& r, Figures* figures) {
 // reference over itself.
 void WayRatios(const RoundInput& input, const Rounds& r, Figures* figures) {
     const auto add = [&](Figure f) { figures->push_back(std::move(f)); };
-    const auto name = [&](int v) { return input.variants[static_cast<size_t>(v)].name; };
-    const auto edge = [&](size_t e) { return input.edges[e]; };
     std::vector<std::pair<std::string, PerRound>> pooledWays;
     for (size_t w = 1; w < input.ways.size(); ++w) {
         const RoundInput::Way& way = input.ways[w];
@@ -271,15 +272,16 @@ void WayRatios(const RoundInput& input, const Rounds& r, Figures* figures) {
         }
         const std::vector<PerRound> ratios = FpsRatios(r, way.variant, way.beside);
         for (size_t e = 0; e < r.edges; ++e) {
-            add(FigureOf("way_fps_ratio", name(way.variant), edge(e), ratios[e], 4));
+            add(FigureOf("way_fps_ratio", VariantName(input, way.variant), input.edges[e],
+                         ratios[e], 4));
         }
-        pooledWays.push_back({name(way.variant), Pooled(ratios)});
+        pooledWays.push_back({VariantName(input, way.variant), Pooled(ratios)});
     }
     for (const auto& way : pooledWays) {
         add(FigureOf("way_fps_ratio", way.first, 0, way.second, 4));
     }
     if (!input.kinds.empty() && r.Measured(input.again) && r.Measured(input.kinds[0].reference)) {
-        add(FigureOf("again_ratio", name(input.again), 0,
+        add(FigureOf("again_ratio", VariantName(input, input.again), 0,
                      Pooled(FpsRatios(r, input.again, input.kinds[0].reference)), 4));
     }
 }
@@ -287,8 +289,6 @@ void WayRatios(const RoundInput& input, const Rounds& r, Figures* figures) {
 // Over the edges, a figure per round: each kind's rates and ratios, and its worst edge.
 void KindFiguresOverEdges(const RoundInput& input, const Rounds& r, Figures* figures) {
     const auto add = [&](Figure f) { figures->push_back(std::move(f)); };
-    const auto name = [&](int v) { return input.variants[static_cast<size_t>(v)].name; };
-    const auto edge = [&](size_t e) { return input.edges[e]; };
     for (const RoundInput::Kind& kind : input.kinds) {
         if (!r.Measured(kind.program) || !r.Measured(kind.reference)) {
             continue;
@@ -304,7 +304,8 @@ void KindFiguresOverEdges(const RoundInput& input, const Rounds& r, Figures* fig
         // The ratio at the edge where its estimate is lowest, with an interval for the pick.
         std::vector<const Figure*> edges;
         for (size_t e = 0; e < r.edges; ++e) {
-            edges.push_back(FindFigure(*figures, "fps_ratio", name(kind.program), edge(e)));
+            edges.push_back(FindFigure(*figures, "fps_ratio", VariantName(input, kind.program),
+                                       input.edges[e]));
         }
         if (std::find(edges.begin(), edges.end(), nullptr) == edges.end() && !edges.empty()) {
             add(LowestOf(edges, "kind_worst_edge_ratio", kind.name));

@@ -1099,3 +1099,27 @@ TEST(CompareFigures, AHelpPanelsOrTheCopysRatioCalledChangedWhereTheMachineChang
     plain.variant = "plain";
     EXPECT_EQ(LoadCaveatText(plain), nullptr);
 }
+
+TEST(BetweenRunSd, GivesEachFigureItsGroupsMeasuredSpread) {
+    const struct {
+        const char* measure;
+        const char* variant;
+        double sd;
+    } cases[] = {
+        {"kind_ratio", "plain", betweenRunSdOfRatios},
+        {"way_fps_ratio", "pbo", betweenRunSdOfRatios},
+        {"again_ratio", "reference-again", betweenRunSdOfRatios},
+        {"kind_ratio", "help-slovak", betweenRunSdOfHelpAndCopy},
+        {"fps_ratio", "program-help-english", betweenRunSdOfHelpAndCopy},
+        {"copy_ratio", "program", betweenRunSdOfHelpAndCopy},
+        {"fps", "program", betweenRunSdOfRates},
+        {"copy_ms", "reference", betweenRunSdOfRates},
+        {"kind_program_fps", "help-slovak", betweenRunSdOfRates},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BetweenRunSd(c.measure, c.variant), c.sd) << c.measure << " " << c.variant;
+    }
+    // The groups as measured: the ratios the steadiest, the frame rates and times the least.
+    EXPECT_LT(betweenRunSdOfRatios, betweenRunSdOfHelpAndCopy);
+    EXPECT_LT(betweenRunSdOfHelpAndCopy, betweenRunSdOfRates);
+}
